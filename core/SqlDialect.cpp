@@ -1,0 +1,85 @@
+#include "SqlDialect.h"
+
+namespace {
+
+class SqliteDialect final : public SqlDialect
+{
+public:
+    Motor motor() const override { return Motor::SQLite; }
+    QString nome() const override { return QStringLiteral("SQLite"); }
+    QString agora() const override { return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f','now','localtime')"); }
+    QString hoje() const override { return QStringLiteral("date('now','localtime')"); }
+    QString dataDe(const QString &e) const override { return QStringLiteral("date(") + e + u')'; }
+    QString somarDias(const QString &data, const QString &dias) const override
+    {
+        return QStringLiteral("date(") + data + QStringLiteral(", printf('%+d days', ") + dias + QStringLiteral("))");
+    }
+    QString diasEntre(const QString &a, const QString &b) const override
+    {
+        return QStringLiteral("CAST(julianday(date(") + b + QStringLiteral(")) - julianday(date(") + a
+               + QStringLiteral(")) AS INTEGER)");
+    }
+    // SQLite's LIKE folds ASCII letters already.
+    QString likeSemCaixa(const QString &e, const QString &p) const override { return e + QStringLiteral(" LIKE ") + p; }
+    QString likeNumero(const QString &e, const QString &p) const override
+    {
+        return QStringLiteral("CAST(") + e + QStringLiteral(" AS TEXT) LIKE ") + p;
+    }
+    QString comoTexto(const QString &e) const override { return QStringLiteral("CAST(") + e + QStringLiteral(" AS TEXT)"); }
+    QString descricaoServidor() const override { return QStringLiteral("select 'SQLite ' || sqlite_version()"); }
+    QString listaProcessos() const override { return QString(); }
+    QString encerrarProcesso() const override { return QString(); }
+};
+
+class PostgresDialect final : public SqlDialect
+{
+public:
+    Motor motor() const override { return Motor::PostgreSQL; }
+    QString nome() const override { return QStringLiteral("PostgreSQL"); }
+    QString agora() const override { return QStringLiteral("LOCALTIMESTAMP(3)"); }
+    QString hoje() const override { return QStringLiteral("CURRENT_DATE"); }
+    QString dataDe(const QString &e) const override { return QStringLiteral("CAST(") + e + QStringLiteral(" AS DATE)"); }
+    QString somarDias(const QString &data, const QString &dias) const override
+    {
+        return QStringLiteral("(CAST(") + data + QStringLiteral(" AS DATE) + CAST(") + dias + QStringLiteral(" AS INTEGER))");
+    }
+    QString diasEntre(const QString &a, const QString &b) const override
+    {
+        return QStringLiteral("(CAST(") + b + QStringLiteral(" AS DATE) - CAST(") + a + QStringLiteral(" AS DATE))");
+    }
+    QString likeSemCaixa(const QString &e, const QString &p) const override
+    {
+        return QStringLiteral("CAST(") + e + QStringLiteral(" AS VARCHAR) ILIKE ") + p;
+    }
+    QString likeNumero(const QString &e, const QString &p) const override
+    {
+        return QStringLiteral("CAST(") + e + QStringLiteral(" AS VARCHAR) LIKE ") + p;
+    }
+    QString comoTexto(const QString &e) const override { return QStringLiteral("CAST(") + e + QStringLiteral(" AS VARCHAR)"); }
+    QString descricaoServidor() const override { return QStringLiteral("select version()"); }
+    QString listaProcessos() const override
+    {
+        return QStringLiteral(
+            "select pid as spid, coalesce(state, '') as status, usename as login, "
+            "coalesce(client_hostname, CAST(client_addr AS VARCHAR), '') as hostname, "
+            "application_name as programa, query as comando, coalesce(wait_event_type, '') as espera, "
+            "CAST(array_to_string(pg_blocking_pids(pid), ',') AS VARCHAR) as bloqueado_por, "
+            "CAST(query_start AS TIMESTAMP(3)) as inicio "
+            "from pg_stat_activity where datname = current_database() and pid <> pg_backend_pid() "
+            "and backend_type = 'client backend' order by pid");
+    }
+    QString encerrarProcesso() const override
+    {
+        return QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                              "where pid = :pSpid and datname = current_database() and pid <> pg_backend_pid()");
+    }
+};
+
+}
+
+std::unique_ptr<SqlDialect> SqlDialect::criar(Motor motor)
+{
+    if (motor == Motor::PostgreSQL)
+        return std::make_unique<PostgresDialect>();
+    return std::make_unique<SqliteDialect>();
+}

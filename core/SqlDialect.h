@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+enum class Motor { SQLite, PostgreSQL };
+
+// The few places where SQLite and PostgreSQL differ. Statements are written once in the
+// SQL both share and call these only where they must.
+class SqlDialect
+{
+public:
+    virtual ~SqlDialect() = default;
+
+    virtual Motor motor() const = 0;
+    virtual QString nome() const = 0;
+
+    // Current date and time of the server, with milliseconds.
+    virtual QString agora() const = 0;
+    // Current date of the server.
+    virtual QString hoje() const = 0;
+    // The date part of a timestamp expression.
+    virtual QString dataDe(const QString &expressao) const = 0;
+    // A date expression plus a number of days (an integer expression).
+    virtual QString somarDias(const QString &data, const QString &dias) const = 0;
+    // Whole days from one date expression to another (b - a).
+    virtual QString diasEntre(const QString &a, const QString &b) const = 0;
+    // Case-insensitive LIKE.
+    virtual QString likeSemCaixa(const QString &expressao, const QString &padrao) const = 0;
+    // LIKE applied to a number (the number as text).
+    virtual QString likeNumero(const QString &expressao, const QString &padrao) const = 0;
+    // An expression as text.
+    virtual QString comoTexto(const QString &expressao) const = 0;
+    // A statement that returns one row with one text column describing the server.
+    virtual QString descricaoServidor() const = 0;
+    // Statement listing the other sessions of this database (columns spid, status, login,
+    // hostname, programa, comando, espera, bloqueado_por, inicio), or empty when the engine
+    // has no server processes.
+    virtual QString listaProcessos() const = 0;
+    // Statement ending one session (parameter :pSpid), or empty.
+    virtual QString encerrarProcesso() const = 0;
+
+    static std::unique_ptr<SqlDialect> criar(Motor motor);
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "SqlDialect.h"
+
+#include <QString>
+
+class Conexao;
+
+// The shared database schema of both engines: tables, keys, views and the database-side
+// rules, plus the fixed reference rows.
+namespace Esquema {
+
+QString Script(Motor motor);
+QString Referencia();
+// Creates everything on an empty database, in one transaction.
+void Criar(Conexao &conexao);
+
+}

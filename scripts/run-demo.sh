@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares the program folder with the embedded demo
+# database (build/programa) and starts the program.
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+"$raiz/scripts/install-deps.sh"
+"$raiz/scripts/build.sh"
+pasta="$raiz/build/programa"
+mkdir -p "$pasta"
+if [ ! -f "$pasta/ArvioWMS.db" ]; then
+  "$raiz/build/tools/arvio-db" --pasta "$pasta" init-sqlite ArvioWMS.db
+  "$raiz/build/tools/arvio-db" --pasta "$pasta" demo
+fi
+export ARVIO_HOME="$pasta"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Sem tela gráfica: iniciando num Xvfb (:99)." >&2
+  Xvfb :99 -screen 0 1600x1000x24 >/dev/null 2>&1 &
+  export DISPLAY=:99
+  sleep 1
+fi
+exec "$raiz/build/app/ArvioWMS" -arvio
