@@ -1,0 +1,50 @@
+#include "THistorico.h"
+
+#include "TdmPrincipal.h"
+
+namespace {
+constexpr int TamanhoTexto = 255;
+}
+
+THistorico::THistorico()
+    : TPadrao(QStringLiteral("THistorico"))
+{
+}
+
+void THistorico::Salvar() const
+{
+    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    // A time given by the caller is kept to the minute.
+    const QString momento = DataHora.isValid() ? QStringLiteral(":pDataHora") : c.dialeto().agora();
+    QDateTime minuto;
+    if (DataHora.isValid())
+        minuto = QDateTime(DataHora.date(), QTime(DataHora.time().hour(), DataHora.time().minute()));
+    c.Executar(QStringLiteral("insert into tbHistorico (cdUsuario, cdFuncao, cdRegistro, DataHora, Observacao, Estacao, Modulo, Versao)\n"
+                              "values (:pCdUsuario, :pCdFuncao, :pCdRegistro, ")
+                   + momento + QStringLiteral(", :pObservacao, :pEstacao, :pModulo, :pVersao)"),
+               {{"pCdUsuario", CodigoUsuario},
+                {"pCdFuncao", CodigoFuncao},
+                {"pCdRegistro", CodigoRegistro},
+                {"pDataHora", minuto},
+                {"pObservacao", Observacao.left(TamanhoTexto)},
+                {"pEstacao", Estacao.left(TamanhoTexto)},
+                {"pModulo", Modulo.left(TamanhoTexto)},
+                {"pVersao", Versao.left(TamanhoTexto)}});
+}
+
+ResultSet THistorico::ListarFuncoes()
+{
+    return TdmPrincipal::Instancia().cntPrincipal().Abrir(
+        QStringLiteral("select cdFuncao, nmFuncao from tbFuncao where Historico = 1 order by nmFuncao"));
+}
+
+ResultSet THistorico::Pesquisar(qint64 pCodigoFuncao, qint64 pCodigoRegistro)
+{
+    return TdmPrincipal::Instancia().cntPrincipal().Abrir(
+        QStringLiteral("select hst.DataHora, usu.nmUsuario, hst.Observacao, hst.Estacao, hst.Modulo, hst.Versao\n"
+                       "from tbHistorico hst\n"
+                       "inner join tbUsuario usu on usu.cdUsuario = hst.cdUsuario\n"
+                       "where hst.cdFuncao = :pCdFuncao and hst.cdRegistro = :pCdRegistro\n"
+                       "order by hst.DataHora desc"),
+        {{"pCdFuncao", pCodigoFuncao}, {"pCdRegistro", pCodigoRegistro}});
+}

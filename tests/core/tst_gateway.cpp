@@ -1,0 +1,282 @@
+// Gateway, parameters and change history on the engine of ARVIO_TEST_MOTOR.
+#include "BancoTeste.h"
+#include "Conexao.h"
+#include "DataLink.h"
+#include "Erro.h"
+#include "Funcoes.h"
+#include "Log.h"
+#include "PastaPrograma.h"
+#include "THistorico.h"
+#include "TParametro.h"
+#include "TdmPrincipal.h"
+
+#include <QFile>
+#include <QTest>
+
+using BancoTeste::Ambiente;
+
+class TstGateway : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Ambiente> amb;
+
+    Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
+    int contar(const QString &tabela)
+    {
+        return cnt().Escalar(QStringLiteral("select count(*) from ") + tabela).toInt();
+    }
+    void inserirParametro(int codigo, const QString &nome, const QVariant &valor)
+    {
+        cnt().Executar(QStringLiteral("insert into tbParametro (cdParametro, nmParametro, vlParametro) values (:c, :n, :v)"),
+                       {{"c", codigo}, {"n", nome}, {"v", valor}});
+    }
+    THistorico historico()
+    {
+        THistorico h;
+        h.CodigoUsuario = 1;
+        h.CodigoFuncao = 11;
+        h.Estacao = QStringLiteral("ESTACAO01");
+        h.Modulo = QStringLiteral("Inventário");
+        h.Versao = QStringLiteral("1.0.0.1");
+        return h;
+    }
+
+private Q_SLOTS:
+    void init() { amb = std::make_unique<Ambiente>(); }
+    void cleanup() { amb.reset(); }
+
+    void duasSessoesIndependentes()
+    {
+        Conexao &segunda = TdmPrincipal::Instancia().FDConnection1();
+        {
+            Transacao t(cnt());
+            inserirParametro(1, QStringLiteral("teste"), QStringLiteral("x"));
+            QCOMPARE(segunda.Escalar(QStringLiteral("select count(*) from tbParametro")).toInt(), 0);
+            t.Commit();
+        }
+        QCOMPARE(segunda.Escalar(QStringLiteral("select count(*) from tbParametro")).toInt(), 1);
+        {
+            Transacao t(cnt());
+            inserirParametro(2, QStringLiteral("desfeito"), QString());
+        }
+        QCOMPARE(contar(QStringLiteral("tbParametro")), 1);
+    }
+
+    void relogioSincronizado()
+    {
+        if (BancoTeste::motor() == Motor::SQLite) {
+            QCOMPARE(amb->relogio.chamadas, 0); // the embedded engine runs on this clock
+            return;
+        }
+        QCOMPARE(amb->relogio.chamadas, 1);
+        QVERIFY(qAbs(amb->relogio.ultimo.secsTo(QDateTime::currentDateTime())) < 60);
+    }
+
+    void escalarPadraoELog()
+    {
+        QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("select vlParametro from tbParametro where cdParametro = :p"),
+                                             QStringLiteral("nada"), {99}),
+                 QVariant(QStringLiteral("nada")));
+        inserirParametro(3, QStringLiteral("nulo"), QVariant());
+        QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("select vlParametro from tbParametro where cdParametro = :p"), -1, {3}),
+                 QVariant(-1));
+
+        const QString sql = QStringLiteral("select cdParametro from tbParametro where cdParametro = :pCdUsuario or nmParametro = :pNome  ");
+        TdmPrincipal::ExecuteScalar(sql, 0, {5});
+        const QString log = amb->lerLog();
+        QVERIFY2(log.contains(QStringLiteral("[DEBUG] ") + sql.trimmed() + QStringLiteral(" | [pCdUsuario=5, pNome=NULL]\r\n")),
+                 qPrintable(log));
+        // The operation's own line and the connection's statement line.
+        QCOMPARE(log.count(QStringLiteral("[DEBUG] ") + sql.trimmed() + QStringLiteral("\r\n")), 1);
+
+        TdmPrincipal::ExecuteSql(QStringLiteral("delete from tbParametro"));
+        QCOMPARE(amb->lerLog().count(QStringLiteral("[DEBUG] delete from tbParametro\r\n")), 2);
+
+        QVERIFY_THROWS_EXCEPTION(Erro, TdmPrincipal::ExecuteScalar(QStringLiteral("select :a"), 0, {1, 2}));
+        QVERIFY_THROWS_EXCEPTION(Erro, TdmPrincipal::ExecuteSql(QStringLiteral("delete from tbParametro where cdParametro = :a"), {}));
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, TdmPrincipal::ExecuteSql(QStringLiteral("delete from tabelaQueNaoExiste")));
+    }
+
+    void senhaNuncaNoLog()
+    {
+        TdmPrincipal::ExecuteScalar(QStringLiteral("select count(*) from tbParametro where vlParametro = :pSenha"), 0,
+                                    {QStringLiteral("segredo794")});
+        const QString log = amb->lerLog();
+        QVERIFY(log.contains(QStringLiteral("pSenha=******")));
+        QVERIFY(!log.contains(QStringLiteral("segredo794")));
+        QVERIFY(!log.contains(amb->dados().senha.isEmpty() ? QStringLiteral("\x01") : amb->dados().senha));
+    }
+
+    void tiposIguaisNosDoisMotores()
+    {
+        THistorico h = historico();
+        h.CodigoRegistro = 9000000000LL;
+        h.DataHora = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 59));
+        h.Observacao = QStringLiteral("tipos");
+        h.Salvar();
+        ResultSet rs = TdmPrincipal::GetDataSet(
+            QStringLiteral("select cdUsuario, cdRegistro, DataHora, Observacao, Versao, NULL as Nada from tbHistorico"));
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.Valor(QStringLiteral("cdUsuario")).typeId(), int(QMetaType::Int));
+        QCOMPARE(rs.AsInt64(QStringLiteral("cdregistro")), 9000000000LL);
+        QCOMPARE(rs.Valor(QStringLiteral("DataHora")).typeId(), int(QMetaType::QDateTime));
+        QCOMPARE(rs.AsDateTime(QStringLiteral("DataHora")), QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
+        QCOMPARE(rs.AsString(QStringLiteral("Nada")), QString());
+        QCOMPARE(rs.AsInteger(QStringLiteral("Nada")), 0);
+    }
+
+    void historicoGravado()
+    {
+        THistorico h = historico();
+        h.CodigoRegistro = 7;
+        h.Observacao = QString(300, u'x');
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
+        h.Salvar();
+        h.Observacao = QStringLiteral("segunda");
+        h.Salvar();
+        ResultSet rs = cnt().Abrir(QStringLiteral("select DataHora, Observacao from tbHistorico order by cdHistorico"));
+        QCOMPARE(rs.RecordCount(), 2);
+        QCOMPARE(rs.AsString(QStringLiteral("Observacao")).size(), 255);
+        QVERIFY(rs.AsDateTime(QStringLiteral("DataHora")) >= antes);
+        QVERIFY(rs.AsDateTime(QStringLiteral("DataHora")) <= QDateTime::currentDateTime().addSecs(2));
+        rs.Next();
+        QCOMPARE(rs.AsString(QStringLiteral("Observacao")), QStringLiteral("segunda"));
+    }
+
+    void parametroLido()
+    {
+        inserirParametro(1, QStringLiteral("endMascaraPallet"), QStringLiteral("L.99.99.99;0;_"));
+        inserirParametro(2, QStringLiteral("vazio"), QVariant());
+        QCOMPARE(TParametro::PegarParametro(QStringLiteral("endMascaraPallet")), QStringLiteral("L.99.99.99;0;_"));
+        QCOMPARE(TParametro::PegarParametro(QStringLiteral("vazio")), QString());
+        try {
+            TParametro::PegarParametro(QStringLiteral("naoExiste"));
+            QFAIL("devia lançar");
+        } catch (const Erro &e) {
+            QCOMPARE(e.mensagem(), QStringLiteral("Parâmetro \"naoExiste\" não encontrado!"));
+        }
+        QVERIFY(amb->lerLog().contains(QStringLiteral("[ERROR] [TParametro] Parâmetro \"naoExiste\" não encontrado!")));
+        // Typed text never changes the statement.
+        QVERIFY_THROWS_EXCEPTION(Erro, TParametro::PegarParametro(QStringLiteral("x' or '1'='1")));
+    }
+
+    void parametrosSalvosComCascata()
+    {
+        inserirParametro(1, QStringLiteral("entValidadeMinimaPadrao"), QStringLiteral("30"));
+        inserirParametro(2, QStringLiteral("intSMTPSenha"), EmbaralharSenha(QStringLiteral("antiga")));
+        inserirParametro(3, QStringLiteral("outro"), QStringLiteral("a"));
+        cnt().Executar(QStringLiteral("insert into tbFornecedor (cdFornecedor, ValidadeMinima) values (1, 30), (2, NULL), (3, 10)"));
+        cnt().Executar(QStringLiteral("insert into tbProduto (cdProduto, ValidadeMinimaEntrada) values (1, 30), (2, 20)"));
+
+        THistorico h = historico();
+        ResultSet lista = TParametro::AtualizarParametros();
+        QVERIFY(lista.Locate({QStringLiteral("nmParametro")}, {QStringLiteral("intSMTPSenha")}));
+        QCOMPARE(lista.AsString(QStringLiteral("vlParametro")), QStringLiteral("antiga"));
+        TParametro::SalvarParametros(lista, h);
+        QCOMPARE(contar(QStringLiteral("tbHistorico")), 0);
+
+        lista.SetValor(QStringLiteral("vlParametro"), QStringLiteral("nova"));
+        lista.Post();
+        QVERIFY(lista.Locate({QStringLiteral("nmParametro")}, {QStringLiteral("entValidadeMinimaPadrao")}));
+        lista.SetValor(QStringLiteral("vlParametro"), QStringLiteral("45"));
+        lista.Post();
+        TParametro::SalvarParametros(lista, h);
+
+        QCOMPARE(cnt().Escalar(QStringLiteral("select sum(ValidadeMinima) from tbFornecedor")).toInt(), 45 + 45 + 10);
+        QCOMPARE(cnt().Escalar(QStringLiteral("select sum(ValidadeMinimaEntrada) from tbProduto")).toInt(), 45 + 20);
+        QCOMPARE(cnt().Escalar(QStringLiteral("select vlParametro from tbParametro where cdParametro = 2")).toString(),
+                 EmbaralharSenha(QStringLiteral("nova")));
+        ResultSet relida = TParametro::AtualizarParametros();
+        QVERIFY(relida.Locate({QStringLiteral("cdParametro")}, {2}));
+        QCOMPARE(relida.AsString(QStringLiteral("vlParametro")), QStringLiteral("nova"));
+        ResultSet hist = cnt().Abrir(QStringLiteral("select Observacao, cdRegistro from tbHistorico order by cdHistorico"));
+        QCOMPARE(hist.RecordCount(), 2);
+        QCOMPARE(hist.AsString(QStringLiteral("Observacao")), QStringLiteral("Alterado o valor do parâmetro \"entValidadeMinimaPadrao\""));
+        QCOMPARE(hist.AsInteger(QStringLiteral("cdRegistro")), 0);
+    }
+
+    void falhaDesfazTudo()
+    {
+        inserirParametro(1, QStringLiteral("outro"), QStringLiteral("a"));
+        inserirParametro(2, QStringLiteral("saiValidadeMinimaPadrao"), QStringLiteral("10"));
+        cnt().Executar(QStringLiteral("insert into tbProduto (cdProduto, ValidadeMinimaSaida) values (1, 10)"));
+        ResultSet lista = TParametro::AtualizarParametros();
+        lista.First();
+        lista.SetValor(QStringLiteral("vlParametro"), QStringLiteral("b"));
+        lista.Post();
+        lista.Next();
+        lista.SetValor(QStringLiteral("vlParametro"), QStringLiteral("dez"));
+        lista.Post();
+        THistorico h = historico();
+        QVERIFY_THROWS_EXCEPTION(Erro, TParametro::SalvarParametros(lista, h));
+        QCOMPARE(cnt().Escalar(QStringLiteral("select vlParametro from tbParametro where cdParametro = 1")).toString(), QStringLiteral("a"));
+        QCOMPARE(contar(QStringLiteral("tbHistorico")), 0);
+        QVERIFY(!cnt().EmTransacao());
+    }
+
+    void destinatarios()
+    {
+        ResultSet novos({{QStringLiteral("nmEmail"), TipoCampo::Texto}});
+        novos.AppendRow({QStringLiteral("a@x.com")});
+        novos.AppendRow({QStringLiteral("b@x.com")});
+        TParametro::SalvarDestinatarios(novos);
+        ResultSet lidos = TParametro::ListarDestinatarios();
+        QCOMPARE(lidos.RecordCount(), 2);
+        QCOMPARE(lidos.AsString(QStringLiteral("nmEmail")), QStringLiteral("a@x.com"));
+        ResultSet ruim({{QStringLiteral("nmEmail"), TipoCampo::Texto}});
+        ruim.AppendRow({QStringLiteral("c@x.com")});
+        ruim.AppendRow({QString(300, u'y') + QStringLiteral("@x.com")});
+        TParametro::SalvarDestinatarios(ruim); // cut to the column's size
+        QCOMPARE(TParametro::ListarDestinatarios().RecordCount(), 2);
+    }
+
+    // --- connection failures: a clear error, nothing written
+    void falhasDeConexao_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("sem arquivo") << QString() << QStringLiteral("Arquivo de conexão não encontrado");
+        QTest::newRow("provedor") << QStringLiteral("SQLOLEDB.1;Data Source=x") << QStringLiteral("Provedor não suportado: SQLOLEDB.1");
+        QTest::newRow("sqlite ausente") << QStringLiteral("SQLite;Data Source=naoExiste.db")
+                                        << QStringLiteral("Banco de dados SQLite não encontrado");
+        QTest::newRow("postgres ausente") << QStringLiteral("PostgreSQL;Password=x;Persist Security Info=True;User ID=ninguem;"
+                                                            "Initial Catalog=naoexiste;Data Source=127.0.0.1,1")
+                                          << QStringLiteral("Não foi possível abrir o banco de dados");
+    }
+    void falhasDeConexao()
+    {
+        QFETCH(QString, provider);
+        QFETCH(QString, motivo);
+        TdmPrincipal::Destruir();
+        const QString udl = PastaPrograma::arquivoDataLink();
+        QFile::remove(udl);
+        if (!provider.isEmpty())
+            DataLink::gravar(udl, provider);
+        try {
+            TdmPrincipal::Criar(&amb->relogio);
+            QFAIL("devia falhar");
+        } catch (const Erro &e) {
+            QCOMPARE(e.mensagem(), QStringLiteral("Erro de conexão com Banco de Dados."));
+        }
+        QVERIFY(!TdmPrincipal::Existe());
+        QVERIFY2(amb->lerLog().contains(motivo), qPrintable(amb->lerLog()));
+        QVERIFY(!QFile::exists(PastaPrograma::arquivo(QStringLiteral("naoExiste.db"))));
+    }
+
+    void segundaConexaoComItensForaDeOrdem()
+    {
+        if (BancoTeste::motor() == Motor::SQLite)
+            QSKIP("only the server's data link file has several items");
+        TdmPrincipal::Destruir();
+        const DadosConexao &d = amb->dados();
+        DataLink::gravar(PastaPrograma::arquivoDataLink(),
+                         QStringLiteral("PostgreSQL;Data Source=%1,%2;Initial Catalog=%3;User ID=%4;Password=%5;Persist Security Info=True")
+                             .arg(d.servidor).arg(d.porta).arg(d.banco, d.usuario, d.senha));
+        QVERIFY_THROWS_EXCEPTION(Erro, TdmPrincipal::Criar(&amb->relogio));
+        QVERIFY(amb->lerLog().contains(QStringLiteral("Não foi possível conectar o Banco de Dados")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstGateway)
+#include "tst_gateway.moc"

@@ -1,0 +1,147 @@
+// arvio-db: prepares databases for the program.
+//
+//   arvio-db [--pasta DIR] init-sqlite ARQUIVO   creates an SQLite database with the schema and
+//                                                writes cntPrincipal.udl and ArvioWMS.ini
+//   arvio-db [--pasta DIR] schema                creates the schema on the database of cntPrincipal.udl
+//   arvio-db [--pasta DIR] demo                  loads the demo warehouse
+//   arvio-db [--pasta DIR] gerar --positions N [--seed S]
+//                                                loads a generated warehouse of N stock positions
+//   arvio-db [--pasta DIR] udl-postgres HOST PORTA BANCO USUARIO
+//                                                writes cntPrincipal.udl for a server (password
+//                                                from the environment variable ARVIO_DB_SENHA)
+#include "Conexao.h"
+#include "DadosDemo.h"
+#include "DataLink.h"
+#include "Erro.h"
+#include "Esquema.h"
+#include "PastaPrograma.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QTextStream &saida()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &erro()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int uso()
+{
+    erro() << "uso: arvio-db [--pasta DIR] init-sqlite ARQUIVO | schema | demo | gerar --positions N [--seed S] |"
+              " udl-postgres HOST PORTA BANCO USUARIO\n";
+    return 2;
+}
+
+std::unique_ptr<Conexao> conectar()
+{
+    const QString pasta = PastaPrograma::caminho();
+    const QString provider = DataLink::lerProvider(pasta + QStringLiteral("cntPrincipal.udl"));
+    return Conexao::abrir(DataLink::interpretar(provider, pasta), QStringLiteral("arvio-db"));
+}
+
+void escreverIni(const QString &pasta)
+{
+    QSettings ini(pasta + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat);
+    if (!ini.contains(QStringLiteral("Log/Level")))
+        ini.setValue(QStringLiteral("Log/Level"), QStringLiteral("INFO"));
+    if (!ini.contains(QStringLiteral("ESTACAO/Impressora")))
+        ini.setValue(QStringLiteral("ESTACAO/Impressora"), QString());
+    if (!ini.contains(QStringLiteral("ESTACAO/Porta")))
+        ini.setValue(QStringLiteral("ESTACAO/Porta"), QString());
+}
+
+int executar(QStringList args)
+{
+    if (args.size() >= 2 && args.first() == u"--pasta") {
+        QDir().mkpath(args.at(1));
+        PastaPrograma::definir(args.at(1));
+        args = args.mid(2);
+    }
+    if (args.isEmpty())
+        return uso();
+    const QString pasta = PastaPrograma::caminho();
+    const QString comando = args.takeFirst();
+
+    if (comando == u"init-sqlite") {
+        if (args.size() != 1)
+            return uso();
+        const QString arquivo = QDir::isAbsolutePath(args.first()) ? args.first() : pasta + args.first();
+        if (QFile::exists(arquivo))
+            throw Erro(QStringLiteral("O arquivo já existe: ") + arquivo);
+        QFile novo(arquivo);
+        if (!novo.open(QIODevice::WriteOnly))
+            throw Erro(QStringLiteral("Não foi possível criar ") + arquivo + QStringLiteral(": ") + novo.errorString());
+        novo.close();
+        DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"), DataLink::montarSqlite(args.first()));
+        escreverIni(pasta);
+        try {
+            Esquema::Criar(*conectar());
+        } catch (...) {
+            QFile::remove(arquivo);
+            throw;
+        }
+        saida() << "Banco criado: " << arquivo << "\n";
+        return 0;
+    }
+    if (comando == u"udl-postgres") {
+        if (args.size() != 4)
+            return uso();
+        DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"),
+                         DataLink::montarPostgres(args.at(0), args.at(1).toInt(), args.at(2), args.at(3),
+                                                  qEnvironmentVariable("ARVIO_DB_SENHA")));
+        escreverIni(pasta);
+        return 0;
+    }
+    if (comando == u"schema") {
+        Esquema::Criar(*conectar());
+        saida() << "Esquema criado.\n";
+        return 0;
+    }
+    if (comando == u"demo" || comando == u"gerar") {
+        DadosDemo::Opcoes opcoes;
+        while (!args.isEmpty()) {
+            const QString opcao = args.takeFirst();
+            if (args.isEmpty())
+                return uso();
+            bool ok = false;
+            if (opcao == u"--positions")
+                opcoes.posicoes = args.takeFirst().toInt(&ok);
+            else if (opcao == u"--seed")
+                opcoes.semente = args.takeFirst().toUInt(&ok);
+            if (!ok)
+                return uso();
+        }
+        if (comando == u"gerar" && opcoes.posicoes <= 0)
+            return uso();
+        DadosDemo::Carregar(*conectar(), opcoes);
+        saida() << "Dados carregados.\n";
+        return 0;
+    }
+    return uso();
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return executar(app.arguments().mid(1));
+    } catch (const Erro &e) {
+        erro() << "arvio-db: " << e.mensagem() << "\n";
+        return 1;
+    }
+}
