@@ -226,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(lidos.AsString(QStringLiteral("nmEmail")), QStringLiteral("a@x.com"));
         ResultSet ruim({{QStringLiteral("nmEmail"), TipoCampo::Texto}});
         ruim.AppendRow({QStringLiteral("c@x.com")});
-        ruim.AppendRow({QString(300, u'y') + QStringLiteral("@x.com")});
+        ruim.AppendRow({QVariant(QString(300, u'y') + QStringLiteral("@x.com"))});
         TParametro::SalvarDestinatarios(ruim); // cut to the column's size
         QCOMPARE(TParametro::ListarDestinatarios().RecordCount(), 2);
     }

@@ -51,7 +51,7 @@ QString impressaoDoEsquema(Conteudo conteudo)
     h.addData(Esquema::Script(motor()).toUtf8());
     h.addData(Esquema::Referencia().toUtf8());
     if (conteudo == Conteudo::Demo)
-        h.addData(QByteArrayLiteral("demo-") + QByteArray::number(DadosDemo::VersaoDados));
+        h.addData(QByteArray(QByteArrayLiteral("demo-") + QByteArray::number(DadosDemo::VersaoDados)));
     return QString::fromLatin1(h.result().toHex().left(12));
 }
 
