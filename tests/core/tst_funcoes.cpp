@@ -439,7 +439,7 @@ private Q_SLOTS:
         QCOMPARE(cds.RecNo(), 1);
         QCOMPARE(cds.AsInteger(QStringLiteral("Codigo")), 10);
 
-        const QString golden = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/golden/planilha.xml");
+        const QString golden = QStringLiteral(ARVIO_TESTES_DIR "/core/golden/planilha.xml");
         const QByteArray esperado = lerArquivo(golden);
         QVERIFY2(!esperado.isEmpty(), qPrintable(golden));
         const QByteArray gravado = lerArquivo(caminho);
