@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -82,6 +83,7 @@ SqlPreparado SqlPreparado::analisar(const QString &sql)
     p.texto.reserve(sql.size());
     const qsizetype n = sql.size();
     qsizetype i = 0;
+    qsizetype inicioParte = 0;
     while (i < n) {
         const QChar c = sql.at(i);
         if (c == u'\'' || c == u'"') {
@@ -117,6 +119,8 @@ SqlPreparado SqlPreparado::analisar(const QString &sql)
             while (j < n && parteIdentificador(sql.at(j)))
                 ++j;
             p.marcadores << sql.mid(i + 1, j - i - 1);
+            p.partes << sql.mid(inicioParte, i - inicioParte);
+            inicioParte = j;
             p.texto += u'?';
             i = j;
         } else {
@@ -124,6 +128,7 @@ SqlPreparado SqlPreparado::analisar(const QString &sql)
             ++i;
         }
     }
+    p.partes << sql.mid(inicioParte);
     return p;
 }
 
@@ -391,6 +396,19 @@ QString Comando::ListaParametros() const
     return itens.join(QStringLiteral(", "));
 }
 
+QString Comando::textoComValores() const
+{
+    const QSqlDriver *driver = m_conexao.banco().driver();
+    QString texto = m_preparado.partes.value(0);
+    for (qsizetype i = 0; i < m_valores.size(); ++i) {
+        const QVariant valor = paraBanco(m_valores.at(i));
+        QSqlField campo(QString(), valor.isValid() ? valor.metaType() : QMetaType::fromType<QString>());
+        campo.setValue(valor);
+        texto += driver->formatValue(campo) + m_preparado.partes.value(i + 1);
+    }
+    return texto;
+}
+
 void Comando::executarInterno()
 {
     QSqlQuery &q = m_consulta->q;
@@ -399,6 +417,11 @@ void Comando::executarInterno()
     bool ok;
     if (m_preparado.marcadores.isEmpty()) {
         ok = q.exec(m_preparado.texto);
+    } else if (m_conexao.motor() == Motor::PostgreSQL) {
+        // The PostgreSQL driver's prepared statements send each value as a literal formatted
+        // by the driver anyway (PREPARE, EXECUTE, DEALLOCATE: three round trips). The same
+        // driver formatting in one round trip is as safe and much faster for bulk work.
+        ok = q.exec(textoComValores());
     } else {
         if (!m_consulta->preparada) {
             if (!q.prepare(m_preparado.texto))

@@ -24,8 +24,9 @@ using Parametros = std::vector<Parametro>;
 // replaced by positional "?" markers.
 struct SqlPreparado
 {
-    QString texto;         // with "?" in place of each marker
+    QString texto;          // with "?" in place of each marker
     QStringList marcadores; // marker names in text order (repeats kept)
+    QStringList partes;     // the text around the markers (one more than the markers)
     static SqlPreparado analisar(const QString &sql);
 };
 
@@ -108,6 +109,7 @@ public:
 
 private:
     void executarInterno();
+    QString textoComValores() const;
 
     Conexao &m_conexao;
     QString m_sql;

@@ -63,6 +63,18 @@ private Q_SLOTS:
         QCOMPARE(contar(QStringLiteral("tbParametro")), 1);
     }
 
+    void valoresHostisVoltamIguais()
+    {
+        const QString hostil = QStringLiteral("a'b\\c\"; delete from tbParametro; -- :x ç É \t");
+        inserirParametro(1, hostil, QStringLiteral("%_'"));
+        inserirParametro(2, QStringLiteral("outro"), QString());
+        QCOMPARE(cnt().Escalar(QStringLiteral("select nmParametro from tbParametro where vlParametro = :v"),
+                               {{"v", QStringLiteral("%_'")}}).toString(),
+                 hostil);
+        QCOMPARE(contar(QStringLiteral("tbParametro")), 2);
+        QCOMPARE(cnt().Escalar(QStringLiteral("select count(*) from tbParametro where cdParametro = :c"), {{"c", 9223372036854775807LL}}).toInt(), 0);
+    }
+
     void relogioSincronizado()
     {
         if (BancoTeste::motor() == Motor::SQLite) {
