@@ -1,0 +1,102 @@
+#include "InventarioCodigos.h"
+
+#include <QStringList>
+
+namespace InventarioCodigos {
+
+namespace {
+const QStringList &tipos()
+{
+    static const QStringList t{QStringLiteral("Geral"), QStringLiteral("Prioritário"), QStringLiteral("Geográfico"),
+                               QStringLiteral("Diário")};
+    return t;
+}
+
+const QStringList &statusLista()
+{
+    static const QStringList s{QStringLiteral("Ativo"), QStringLiteral("Inicializado"), QStringLiteral("Finalizado"),
+                               QStringLiteral("Cancelado")};
+    return s;
+}
+
+const QStringList &statusBancada()
+{
+    static const QStringList s{QStringLiteral("Aberto"), QStringLiteral("Em Contagem"), QStringLiteral("Finalizado"),
+                               QStringLiteral("Cancelado")};
+    return s;
+}
+
+QString legenda(const QStringList &legendas, int codigo, const QString &senao)
+{
+    return codigo >= 0 && codigo < legendas.size() ? legendas.at(codigo) : senao;
+}
+
+// The captions are fixed texts of this file; a quote inside one would still be doubled.
+QString literal(const QString &texto)
+{
+    QString t = texto;
+    return u'\'' + t.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString caseDe(const QString &expressao, const QStringList &legendas, const QString &senao)
+{
+    QString sql = QStringLiteral("(case");
+    for (int i = 0; i < legendas.size(); ++i)
+        sql += QStringLiteral(" when ") + expressao + QStringLiteral(" = ") + QString::number(i) + QStringLiteral(" then ")
+               + literal(legendas.at(i));
+    if (!senao.isEmpty())
+        sql += QStringLiteral(" else ") + literal(senao);
+    return sql + QStringLiteral(" end)");
+}
+}
+
+QString DescricaoTipo(int codigo)
+{
+    return legenda(tipos(), codigo, QStringLiteral("ERRO"));
+}
+
+QString DescricaoStatusLista(int codigo)
+{
+    return legenda(statusLista(), codigo, QString());
+}
+
+QString DescricaoStatusBancada(int codigo)
+{
+    return legenda(statusBancada(), codigo, QStringLiteral("Não Definido"));
+}
+
+QString DescricaoTipoCheckList(const QString &tipo)
+{
+    return tipo == QLatin1String("P") ? QStringLiteral("Prioritário") : QStringLiteral("Geográfico");
+}
+
+QString DescricaoStatusCheckList(int codigo)
+{
+    static const QStringList s{QStringLiteral("Aberto"), QStringLiteral("Conferindo"), QStringLiteral("Finalizado"),
+                               QStringLiteral("Cancelado")};
+    return legenda(s, codigo, QString());
+}
+
+QString DescricaoStatusCheckListConsulta(int codigo)
+{
+    static const QStringList s{QStringLiteral("Aberto"), QStringLiteral("Em Conferência"), QStringLiteral("Finalizado"),
+                               QStringLiteral("Cancelado")};
+    return legenda(s, codigo, QString());
+}
+
+QString CaseTipo(const QString &expressao, const QString &senao)
+{
+    return caseDe(expressao, tipos(), senao);
+}
+
+QString CaseStatusLista(const QString &expressao, const QString &senao)
+{
+    return caseDe(expressao, statusLista(), senao);
+}
+
+QString CaseStatusBancada(const QString &expressao, const QString &senao)
+{
+    return caseDe(expressao, statusBancada(), senao);
+}
+
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Stored codes of inventories and check-lists and the captions every list shows for them.
+namespace InventarioCodigos {
+
+// Inventario.TipoInventario
+enum TipoInventario { TipoGeral = 0, TipoPrioritario = 1, TipoGeografico = 2, TipoDiario = 3 };
+// Inventario.Status
+enum StatusInventario { StatusAberto = 0, StatusEmContagem = 1, StatusFinalizado = 2, StatusCancelado = 3 };
+// InventarioItem.Status (0 = no item row yet)
+enum StatusItem { ItemNaoContado = 0, ItemDivergente = 1, ItemFechado = 2 };
+
+// "Geral", "Prioritário", "Geográfico", "Diário"; "ERRO" for any other code.
+QString DescricaoTipo(int codigo);
+// Caption of lists and the search window: "Ativo", "Inicializado", "Finalizado", "Cancelado".
+QString DescricaoStatusLista(int codigo);
+// Caption of the workbench and the summary report: "Aberto", "Em Contagem", "Finalizado",
+// "Cancelado"; "Não Definido" for any other code.
+QString DescricaoStatusBancada(int codigo);
+
+// Check-lists (TbEstoqueCheckList): kind 'P' / 'G' and status 0..3.
+QString DescricaoTipoCheckList(const QString &tipo);          // "Prioritário" / "Geográfico"
+QString DescricaoStatusCheckList(int codigo);                 // "Aberto", "Conferindo", ...
+QString DescricaoStatusCheckListConsulta(int codigo);         // "Aberto", "Em Conferência", ...
+
+// "(case when <expr> = 0 then '...' ... end)": the captions inside a statement, built from
+// the fixed captions above (never from data).
+QString CaseTipo(const QString &expressao, const QString &senao = QString());
+QString CaseStatusLista(const QString &expressao, const QString &senao = QString());
+QString CaseStatusBancada(const QString &expressao, const QString &senao = QString());
+
+}

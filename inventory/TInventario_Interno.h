@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class Conexao;
+class Erro;
+class SqlDialect;
+class TPadrao;
+
+// Helpers shared by the TInventario_*.cpp files; not part of the class's interface.
+namespace InventarioInterno {
+
+// The class's logger and error helper ("[TInventario] ").
+const TPadrao &padrao();
+
+// A debugger is attached: some operations then also write their statements to files.
+bool ExecucaoDesenvolvimento();
+
+// Statement moving an open inventory (:pCodInventario, Status 0) to its start: Inicio = now
+// and the start totals over the stock of its addresses (or of its products when
+// escopoProduto), and Status = 1 when iniciarContagem. An inventory without scope rows of
+// that kind is left as it is.
+QString SqlTotaisIniciais(const SqlDialect &dialeto, bool escopoProduto, bool iniciarContagem);
+
+// The status statement of AlterarStatus on the given connection (inside the caller's
+// transaction): status 1 also sets Inicio while the inventory is still open.
+void GravarStatus(Conexao &conexao, int codInventario, int status);
+
+// Raises a failure of a TInventario operation: logged and raised with "[TInventario] " in
+// front, unless it already carries it.
+[[noreturn]] void Falhar(const Erro &erro);
+
+// The kind of an inventory that may receive counts (status 0 or 1); a clear error otherwise.
+int TipoParaContagem(Conexao &conexao, int codInventario);
+
+}

@@ -1,0 +1,361 @@
+// Counting: the count rule, reasons, reopening, recount and removal, failed batches and two
+// stations storing counts at the same time.
+#include "BancoTeste.h"
+#include "Erro.h"
+#include "TInventario.h"
+#include "tst_inventario_armazem.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+using BancoTeste::Ambiente;
+using namespace Armazem;
+
+
+namespace {
+
+ContagemPendente linha(qint64 produto, const QString &endereco, const QString &lote, int estoque, int contagem)
+{
+    ContagemPendente l;
+    l.CodProduto = produto;
+    l.Localizacao = endereco;
+    l.Lote = lote;
+    l.DtFabricacao = QDate(2024, 1, 10);
+    l.DtVencimento = QDate(2026, 1, 10);
+    l.QtdEstoque = estoque;
+    l.QtdContagem = contagem;
+    return l;
+}
+
+struct Item
+{
+    int codigo = 0;
+    int status = 0;
+    int contagens = 0;
+    int permanente = -1;   // quantity of the standing count
+    int numeroPermanente = 0;
+    QVariant motivo;
+};
+
+Item item(int inventario, qint64 produto, const QString &endereco, const QString &lote)
+{
+    const ResultSet rs = cnt().Abrir(
+        QStringLiteral("select itm.CodInventarioItem, itm.Status, cnt.QtdContagem, cnt.NumeroContagem, fnl.CdHistorico,"
+                       " (select count(*) from InventarioContagem c2 where c2.CodInventarioItem = itm.CodInventarioItem) as Contagens\n"
+                       "from InventarioItem itm\n"
+                       "  left join InventarioContagemFinal fnl on fnl.CodInventarioItem = itm.CodInventarioItem\n"
+                       "  left join InventarioContagem cnt on cnt.CodContagem = fnl.CodContagem\n"
+                       "where itm.CodInventario = :i and itm.CodProduto = :p and itm.Localizacao = :e and itm.Lote = :l"),
+        {{"i", inventario}, {"p", produto}, {"e", endereco}, {"l", lote.isEmpty() ? QStringLiteral("") : lote}});
+    Item r;
+    if (rs.RecordCount() != 1)
+        return r;
+    r.codigo = rs.AsInteger(QStringLiteral("CodInventarioItem"));
+    r.status = rs.AsInteger(QStringLiteral("Status"));
+    r.contagens = rs.AsInteger(QStringLiteral("Contagens"));
+    r.permanente = rs.IsNull(QStringLiteral("QtdContagem")) ? -1 : rs.AsInteger(QStringLiteral("QtdContagem"));
+    r.numeroPermanente = rs.AsInteger(QStringLiteral("NumeroContagem"));
+    r.motivo = rs.Valor(QStringLiteral("CdHistorico"));
+    return r;
+}
+
+const QString L1 = QStringLiteral("L1");
+const QString Pallet = QStringLiteral("01010101");
+
+}
+
+class TstInventarioContagem : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Ambiente> amb;
+
+private Q_SLOTS:
+    void init()
+    {
+        amb = std::make_unique<Ambiente>();
+        criar();
+    }
+    void cleanup() { amb.reset(); }
+
+    void regraDeContagem_data()
+    {
+        QTest::addColumn<int>("estoque");
+        QTest::addColumn<QList<int>>("contagens");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("permanente");
+
+        QTest::newRow("primeira igual ao estoque fecha") << 12 << QList<int>{12} << 2 << 12;
+        QTest::newRow("primeira diferente fica divergente") << 12 << QList<int>{10} << 1 << 10;
+        QTest::newRow("10-11-10 fecha na terceira") << 12 << QList<int>{10, 11, 10} << 2 << 10;
+        QTest::newRow("0-0 contra 5 fecha com zero") << 5 << QList<int>{0, 0} << 2 << 0;
+        QTest::newRow("segunda igual ao estoque nao basta") << 12 << QList<int>{10, 12} << 1 << 12;
+        QTest::newRow("contagem nao reabre item fechado") << 12 << QList<int>{12, 11} << 2 << 11;
+    }
+    void regraDeContagem()
+    {
+        QFETCH(int, estoque);
+        QFETCH(QList<int>, contagens);
+        QFETCH(int, status);
+        QFETCH(int, permanente);
+        inventario(1, 2, 0, {Pallet});
+        for (int q : contagens)
+            TInventario::SalvarContagens(1, {linha(100, Pallet, L1, estoque, q)}, QStringLiteral("ana"));
+        const Item i = item(1, 100, Pallet, L1);
+        QCOMPARE(i.status, status);
+        QCOMPARE(i.permanente, permanente);
+        QCOMPARE(i.contagens, int(contagens.size()));
+        QCOMPARE(i.numeroPermanente, int(contagens.size())); // the standing count is always the latest
+    }
+
+    void loteVazioReencontraOMesmoItem()
+    {
+        inventario(1, 2, 0, {QStringLiteral("02010101")});
+        for (int q : {8, 9})
+            TInventario::SalvarContagens(1, {linha(100, QStringLiteral("02010101"), QString(), 10, q)}, QStringLiteral("ana"));
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioItem")), 1);
+        const ResultSet rs = cnt().Abrir(QStringLiteral("select Lote, DtFabricacao, DtVencimento from InventarioItem"));
+        QCOMPARE(rs.AsString(QStringLiteral("Lote")), QString());
+        QVERIFY(!rs.IsNull(QStringLiteral("Lote")));
+        QVERIFY(rs.IsNull(QStringLiteral("DtFabricacao")));
+        QVERIFY(rs.IsNull(QStringLiteral("DtVencimento")));
+        QCOMPARE(item(1, 100, QStringLiteral("02010101"), QString()).contagens, 2);
+    }
+
+    void dataZeradaDoLoteViraNula()
+    {
+        inventario(1, 2, 0, {Pallet});
+        ContagemPendente l = linha(100, Pallet, L1, 5, 5);
+        l.DtFabricacao = QDate(1899, 12, 30);
+        TInventario::SalvarContagens(1, {l}, QStringLiteral("ana"));
+        const ResultSet rs = cnt().Abrir(QStringLiteral("select DtFabricacao, DtVencimento from InventarioItem"));
+        QVERIFY(rs.IsNull(QStringLiteral("DtFabricacao")));
+        QCOMPARE(rs.AsDate(QStringLiteral("DtVencimento")), QDate(2026, 1, 10));
+    }
+
+    // The count entry's batch keeps a divergence reason; SalvaContagemProd clears it.
+    void novaContagemEMotivo_data()
+    {
+        QTest::addColumn<bool>("porProduto");
+        QTest::newRow("lote da entrada de contagem mantém") << false;
+        QTest::newRow("SalvaContagemProd limpa") << true;
+    }
+    void novaContagemEMotivo()
+    {
+        QFETCH(bool, porProduto);
+        inventario(1, 2, 0, {Pallet});
+        TInventario::SalvarContagens(1, {linha(100, Pallet, L1, 5, 3)}, QStringLiteral("ana"));
+        cnt().Executar(QStringLiteral("update InventarioContagemFinal set CdHistorico = 7"));
+        if (porProduto) {
+            auto inv = TInventario::PegarInventario(1);
+            ResultSet tabela({Campo{QStringLiteral("NmEndereco")}, Campo{QStringLiteral("Lote")},
+                              Campo{QStringLiteral("DtFabricacao"), TipoCampo::Data}, Campo{QStringLiteral("DtVencimento"), TipoCampo::Data},
+                              Campo{QStringLiteral("QtdEstoque"), TipoCampo::Inteiro}, Campo{QStringLiteral("QtdContagem"), TipoCampo::Inteiro}});
+            tabela.AppendRow({Pallet, L1, QDate(2024, 1, 10), QDate(2026, 1, 10), 5, 4});
+            tabela.First();
+            inv->SalvaContagemProd(100, QStringLiteral("bia"), tabela);
+        } else {
+            TInventario::SalvarContagens(1, {linha(100, Pallet, L1, 5, 4)}, QStringLiteral("bia"));
+        }
+        const Item i = item(1, 100, Pallet, L1);
+        QCOMPARE(i.permanente, 4);
+        QCOMPARE(i.motivo.isNull(), porProduto);
+    }
+
+    void salvaContagemProdNoFimDaTabelaSoIniciaContagem()
+    {
+        inventario(1, 2, 0, {Pallet});
+        ResultSet tabela({Campo{QStringLiteral("NmEndereco")}, Campo{QStringLiteral("Lote")},
+                          Campo{QStringLiteral("QtdEstoque"), TipoCampo::Inteiro}, Campo{QStringLiteral("QtdContagem"), TipoCampo::Inteiro}});
+        tabela.AppendRow({Pallet, L1, 5, 5});
+        tabela.Last();
+        tabela.Next(); // past the end
+        auto inv = TInventario::PegarInventario(1);
+        inv->SalvaContagemProd(100, QStringLiteral("ana"), tabela);
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagem")), 0);
+        QCOMPARE(contar(QStringLiteral("select Status from Inventario")), 1);
+        QCOMPARE(contar(QStringLiteral("select count(*) from Inventario where Inicio is not null")), 1);
+    }
+
+    void loteDeContagemIniciaInventarioComTotais()
+    {
+        inventario(1, 2, 0, {Pallet, QStringLiteral("01010102")});
+        TInventario::SalvarContagens(1, {linha(100, Pallet, L1, 5, 5)}, QStringLiteral("ana"));
+        auto inv = TInventario::PegarInventario(1);
+        QCOMPARE(inv->Status, 1);
+        QVERIFY(inv->Inicio.isValid());
+        QCOMPARE(inv->QtdPrdIniInv, 3);  // three stock rows at the scope addresses
+        QCOMPARE(inv->QtdUnIniInv, 15);
+        QCOMPARE(inv->QtdPrdIniEst, 1);  // distinct products in the whole stock
+        QCOMPARE(inv->QtdUnIniEst, 25);
+        const QDateTime inicio = inv->Inicio;
+        // Later batches change neither the start nor the totals.
+        cnt().Executar(QStringLiteral("update ESTOQUE set QUANTIDADE = 1"));
+        TInventario::SalvarContagens(1, {linha(100, Pallet, QStringLiteral("L2"), 7, 7)}, QStringLiteral("ana"));
+        inv = TInventario::PegarInventario(1);
+        QCOMPARE(inv->Inicio, inicio);
+        QCOMPARE(inv->QtdUnIniInv, 15);
+    }
+
+    // A batch that fails part-way keeps nothing: not its first lines, not the status change.
+    void loteQueFalhaNaoDeixaNada()
+    {
+        inventario(1, 2, 0, {Pallet});
+        // The second new item will get code 2, whose standing-count row already exists.
+        cnt().Executar(QStringLiteral("insert into InventarioContagemFinal (CodInventarioItem, CodContagem) values (2, 99)"));
+        try {
+            TInventario::SalvarContagens(1, {linha(100, Pallet, L1, 5, 5), linha(100, Pallet, QStringLiteral("L2"), 7, 7)},
+                                         QStringLiteral("ana"));
+            QFAIL("the batch should have failed");
+        } catch (const Erro &e) {
+            QVERIFY(e.mensagem().startsWith(QStringLiteral("[TInventario] ")));
+        }
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioItem")), 0);
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagem")), 0);
+        QCOMPARE(contar(QStringLiteral("select Status from Inventario")), 0);
+        QCOMPARE(contar(QStringLiteral("select count(*) from Inventario where Inicio is not null")), 0);
+    }
+
+    void loteRecusado_data()
+    {
+        QTest::addColumn<int>("statusInventario");
+        QTest::addColumn<int>("quantidade");
+        QTest::addColumn<QString>("lote");
+        QTest::newRow("inventário finalizado") << 2 << 5 << L1;
+        QTest::newRow("inventário cancelado") << 3 << 5 << L1;
+        QTest::newRow("quantidade negativa") << 0 << -1 << L1;
+        QTest::newRow("lote enorme") << 0 << 5 << QString(300, u'X');
+    }
+    void loteRecusado()
+    {
+        QFETCH(int, statusInventario);
+        QFETCH(int, quantidade);
+        QFETCH(QString, lote);
+        inventario(1, 2, statusInventario, {Pallet});
+        QVERIFY_THROWS_EXCEPTION(Erro, TInventario::SalvarContagens(1, {linha(100, Pallet, lote, 5, quantidade)}, QStringLiteral("ana")));
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioItem")), 0);
+        QCOMPARE(contar(QStringLiteral("select Status from Inventario")), statusInventario);
+    }
+
+    void reabrirTodosOsLotesDoProdutoNoEndereco()
+    {
+        inventario(1, 2, 1, {Pallet});
+        TInventario::SalvarContagens(1, {linha(100, Pallet, L1, 5, 5), linha(100, Pallet, QStringLiteral("L2"), 7, 6),
+                                         linha(100, Pallet, QStringLiteral("L3"), 3, 3), linha(200, Pallet, QString(), 0, 0)},
+                                     QStringLiteral("ana"));
+        THistorico h = historico();
+        TInventario::ReAbrircontagemitem(1, Pallet, 100, h);
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioItem where CodProduto = 100 and Status = 1")), 3);
+        QCOMPARE(item(1, 200, Pallet, QString()).status, 2); // another product at the address stays closed
+        QCOMPARE(cnt().Escalar(QStringLiteral("select Observacao from tbHistorico where cdRegistro = 1")).toString(),
+                 QStringLiteral("Recontar Item do Inventário(1   Localizacao: 01010101)"));
+    }
+
+    // Recount deletes the items and counts of the scope entry and keeps the scope row;
+    // removal also deletes the scope row. The entry is the product in a product inventory,
+    // the address in any other.
+    void recontarERemover_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("remover");
+        QTest::newRow("endereço: recontar") << 2 << false;
+        QTest::newRow("endereço: remover") << 2 << true;
+        QTest::newRow("produto: recontar") << 1 << false;
+        QTest::newRow("produto: remover") << 1 << true;
+    }
+    void recontarERemover()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, remover);
+        const QString picking = QStringLiteral("02010101");
+        if (tipo == 1)
+            inventario(1, 1, 1, {}, {100, 200});
+        else
+            inventario(1, 2, 1, {Pallet, picking});
+        TInventario::SalvarContagens(1, {linha(100, Pallet, L1, 5, 4), linha(100, Pallet, QStringLiteral("L2"), 7, 7),
+                                         linha(100, picking, QString(), 10, 10), linha(200, picking, QString(), 0, 1)},
+                                     QStringLiteral("ana"));
+        cnt().Executar(QStringLiteral("update InventarioContagemFinal set CdHistorico = 3"));
+        THistorico h = historico();
+        if (remover)
+            TInventario::RemoverItemInventario(1, tipo == 1 ? 100 : 0, tipo == 1 ? QString() : Pallet, h);
+        else
+            TInventario::RecontarItemInventario(1, Pallet, tipo == 1 ? 100 : 0, h);
+
+        // product scope: every item of product 100 (both addresses) goes; address scope:
+        // every item at 01010101 goes
+        const int restantes = tipo == 1 ? 1 : 2;
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioItem")), restantes);
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagem")), restantes);
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagemFinal")), restantes);
+        const int escopo = tipo == 1 ? contar(QStringLiteral("select count(*) from InventarioProduto where CodProduto = 100"))
+                                     : contar(QStringLiteral("select count(*) from InventarioEndereco where Localizacao = '01010101'"));
+        QCOMPARE(escopo, remover ? 0 : 1);
+        const QString texto = cnt().Escalar(QStringLiteral("select Observacao from tbHistorico")).toString();
+        QVERIFY2(texto.startsWith(remover ? QStringLiteral("Remover Item do Inventário(1") : QStringLiteral("Recontar Item do Inventário(1")),
+                 qPrintable(texto));
+        // The entry counts again from the first count.
+        TInventario::SalvarContagens(1, {linha(100, Pallet, L1, 5, 5)}, QStringLiteral("ana"));
+        QCOMPARE(item(1, 100, Pallet, L1).status, 2);
+    }
+
+    // Two stations store counts into one inventory and create inventories at the same time:
+    // every batch commits whole or fails cleanly, nothing is duplicated or lost silently.
+    // (PostgreSQL lets key collisions happen and fail; SQLite makes the writers wait.)
+    void duasEstacoesAoMesmoTempo()
+    {
+        inventario(1, 2, 0, {Pallet});
+        constexpr int Rodadas = 25;
+        std::atomic<int> lotesOk{0}, lotesFalhos{0}, criados{0}, criacoesFalhas{0};
+        std::atomic<int> errosSemMensagem{0};
+        auto estacao = [&](int numero) {
+            auto conexao = BancoTeste::novaConexao(*amb, QStringLiteral("estacao") + QString::number(numero));
+            for (int r = 0; r < Rodadas; ++r) {
+                const QString lote = QStringLiteral("E%1R%2").arg(numero).arg(r);
+                try {
+                    TInventario::SalvarContagens(*conexao, 1, {linha(100, Pallet, lote + u'a', 5, r), linha(100, Pallet, lote + u'b', 5, 5)},
+                                                 QStringLiteral("estacao%1").arg(numero));
+                    ++lotesOk;
+                } catch (const Erro &e) {
+                    ++lotesFalhos;
+                    if (!e.mensagem().startsWith(QStringLiteral("[TInventario] ")) || e.mensagem().size() < 20)
+                        ++errosSemMensagem;
+                }
+                try {
+                    TInventario inv;
+                    inv.Data = QDate::currentDate();
+                    inv.Tipo = 2;
+                    inv.Usuario = QStringLiteral("estacao%1").arg(numero);
+                    EscopoInventario escopo;
+                    escopo.Enderecos = {QStringLiteral("01010102")};
+                    inv.SalvarEscopo(*conexao, escopo);
+                    ++criados;
+                } catch (const Erro &) {
+                    ++criacoesFalhas;
+                }
+            }
+        };
+        std::thread a(estacao, 1), b(estacao, 2);
+        a.join();
+        b.join();
+        qInfo("lotes ok %d falhos %d, criados %d falhos %d", lotesOk.load(), lotesFalhos.load(), criados.load(), criacoesFalhas.load());
+        QCOMPARE(lotesOk + lotesFalhos, 2 * Rodadas);
+        QCOMPARE(criados + criacoesFalhas, 2 * Rodadas);
+        QCOMPARE(errosSemMensagem.load(), 0);
+        QVERIFY(lotesOk > 0 && criados > 0);
+        // Each committed batch left exactly its two items, two counts and two standing counts.
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioItem")), 2 * lotesOk);
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagem")), 2 * lotesOk);
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagemFinal")), 2 * lotesOk);
+        QCOMPARE(contar(QStringLiteral("select count(*) from Inventario")), 1 + criados);
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioEndereco where Localizacao = '01010102'")), criados.load());
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagem c where not exists"
+                                       " (select 1 from InventarioItem i where i.CodInventarioItem = c.CodInventarioItem)")),
+                 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstInventarioContagem)
+#include "tst_inventario_contagem.moc"
