@@ -11,6 +11,15 @@
 
 namespace {
 
+// Without TZ, glibc checks the time zone file again on every local-time conversion; a list of
+// 100 000 rows converts one timestamp per value. Pinning TZ to the system's zone keeps the
+// same zone and makes loading such lists many times faster.
+[[maybe_unused]] const bool fusoFixado = [] {
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    return true;
+}();
+
 TipoCampo tipoDoMetaTipo(int id)
 {
     switch (id) {
@@ -43,18 +52,50 @@ TipoCampo tipoDoMetaTipo(int id)
     }
 }
 
+// Reads "yyyy-MM-dd", "yyyy-MM-dd hh:mm", "yyyy-MM-dd hh:mm:ss" and "yyyy-MM-dd hh:mm:ss.zzz"
+// (a "T" in place of the blank too). Hand-written: it runs once per value of large lists.
 QDateTime textoParaDataHora(const QString &texto)
 {
-    QString t = texto.trimmed();
-    if (t.size() > 10 && t.at(10) == u'T')
-        t[10] = u' ';
-    for (const auto *formato : {"yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm"}) {
-        const QDateTime dt = QDateTime::fromString(t.left(QString::fromLatin1(formato).size()), QString::fromLatin1(formato));
-        if (dt.isValid() && t.size() <= QString::fromLatin1(formato).size() + 3)
-            return dt;
+    const QString t = texto.trimmed();
+    const auto digitos = [&t](qsizetype inicio, qsizetype quantos, int &valor) {
+        if (inicio + quantos > t.size())
+            return false;
+        valor = 0;
+        for (qsizetype i = inicio; i < inicio + quantos; ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            valor = valor * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int ano, mes, dia;
+    if (t.size() < 10 || t.at(4) != u'-' || t.at(7) != u'-' || !digitos(0, 4, ano) || !digitos(5, 2, mes)
+        || !digitos(8, 2, dia))
+        return QDateTime();
+    const QDate data(ano, mes, dia);
+    if (!data.isValid())
+        return QDateTime();
+    int hora = 0, minuto = 0, segundo = 0, ms = 0;
+    if (t.size() > 10) {
+        if ((t.at(10) != u' ' && t.at(10) != u'T') || !digitos(11, 2, hora) || t.size() < 16 || t.at(13) != u':' || !digitos(14, 2, minuto))
+            return QDateTime();
+        if (t.size() > 16 && (t.at(16) != u':' || !digitos(17, 2, segundo)))
+            return QDateTime();
+        if (t.size() > 19) {
+            if (t.at(19) != u'.')
+                return QDateTime();
+            qsizetype n = qMin<qsizetype>(t.size() - 20, 3);
+            if (n <= 0 || !digitos(20, n, ms))
+                return QDateTime();
+            for (; n < 3; ++n)
+                ms *= 10;
+        }
     }
-    const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    const QTime hora_(hora, minuto, segundo, ms);
+    if (!hora_.isValid())
+        return QDateTime();
+    return QDateTime(data, hora_);
 }
 
 int compararVariantes(const QVariant &a, const QVariant &b)

@@ -97,7 +97,7 @@ ResultSet TInventario::PegarEnderecoInventarioContagem(int pCodigo)
                                                 "  inner join ENDERECO edc on inv.Localizacao = edc.LOCALIZACAO\n"
                                                 "  inner join TIPO tpo on edc.COD_TIPO = tpo.COD_TIPO\n"
                                                 "  left join InventarioItem itm on itm.Localizacao = inv.Localizacao"
-                                                " and +itm.CodInventario = inv.CodInventario\n"
+                                                " and itm.CodInventario = inv.CodInventario\n"
                                                 "where inv.CodInventario = :pCodInventario and coalesce(itm.Status, 0) in (0, 1)\n"
                                                 "order by inv.Localizacao"),
                            {{"pCodInventario", pCodigo}});

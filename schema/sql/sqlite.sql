@@ -625,6 +625,7 @@ CREATE INDEX ix_InventarioEndereco_Localizacao ON InventarioEndereco (Localizaca
 CREATE INDEX ix_InventarioProduto_CodProduto ON InventarioProduto (CodProduto);
 CREATE INDEX ix_InventarioItem_Localizacao ON InventarioItem (Localizacao);
 CREATE INDEX ix_InventarioItem_CodProduto ON InventarioItem (CodProduto);
+CREATE INDEX ix_InventarioItem_CodInventario_Localizacao ON InventarioItem (CodInventario, Localizacao, Status);
 CREATE INDEX ix_InventarioContagemFinal_CodContagem ON InventarioContagemFinal (CodContagem);
 CREATE INDEX ix_Ajuste_CodProduto ON Ajuste (CodProduto, Localizacao, Lote);
 CREATE INDEX ix_InventarioAjuste_CodAjuste ON InventarioAjuste (CodAjuste);

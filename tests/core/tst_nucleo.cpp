@@ -277,6 +277,31 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Erro, rs.Valor(QStringLiteral("naoExiste")));
     }
 
+    void datasDeTexto_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QDateTime>("esperado");
+        const QDate d(2024, 3, 5);
+        QTest::newRow("completo") << QStringLiteral("2024-03-05 14:07:09.412") << QDateTime(d, QTime(14, 7, 9, 412));
+        QTest::newRow("microssegundos") << QStringLiteral("2024-03-05 14:07:09.412999") << QDateTime(d, QTime(14, 7, 9, 412));
+        QTest::newRow("um decimo") << QStringLiteral("2024-03-05 14:07:09.4") << QDateTime(d, QTime(14, 7, 9, 400));
+        QTest::newRow("T e minutos") << QStringLiteral("2024-03-05T14:07") << QDateTime(d, QTime(14, 7));
+        QTest::newRow("só data") << QStringLiteral("2024-03-05") << QDateTime(d, QTime(0, 0));
+        QTest::newRow("mês 13") << QStringLiteral("2024-13-05") << QDateTime();
+        QTest::newRow("hora 25") << QStringLiteral("2024-03-05 25:00") << QDateTime();
+        QTest::newRow("lixo") << QStringLiteral("05/03/2024") << QDateTime();
+        QTest::newRow("cortado") << QStringLiteral("2024-03-05 14") << QDateTime();
+    }
+    void datasDeTexto()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QDateTime, esperado);
+        ResultSet rs({{QStringLiteral("Momento"), TipoCampo::DataHora}});
+        rs.AppendRow({texto});
+        rs.First();
+        QCOMPARE(rs.AsDateTime(QStringLiteral("Momento")), esperado);
+    }
+
     void resultSetCalculado()
     {
         ResultSet rs({{QStringLiteral("Qtd"), TipoCampo::Inteiro}, {QStringLiteral("Preco"), TipoCampo::Decimal}});
