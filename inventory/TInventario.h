@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ResultSet.h"
+#include "TDmCadastroGeral.h"
 #include "TPadrao.h"
 
 #include <QDate>
@@ -39,7 +40,7 @@ struct ContagemPendente
 };
 
 // Criteria of the inventory search window.
-enum class CriterioPesquisaInventario { Codigo, Data, Status, Usuario };
+using CriterioPesquisaInventario = TDmCadastroGeral::CriterioInventario;
 
 // One inventory: header fields, life cycle and the class operations over the inventory
 // tables. Items are never held here: they are always read as result sets.

@@ -204,44 +204,7 @@ ResultSet TInventario::PegarItensGerencial(int pCodigo)
 ResultSet TInventario::PesquisarInventario(CriterioPesquisaInventario pCriterio, const QString &pTexto, const QDate &pData,
                                            int pStatus, int pTipoInventario)
 {
-    Conexao &c = segunda();
-    QString sql = QStringLiteral("select inv.CodInventario, inv.Data, inv.Inicio, inv.Termino, inv.TipoInventario as CodTipoInventario, ")
-                  + CaseTipo(QStringLiteral("inv.TipoInventario")) + QStringLiteral(" as TipoInventario, inv.Status as CodStatus, ")
-                  + CaseStatusLista(QStringLiteral("inv.Status"))
-                  + QStringLiteral(" as Status, inv.MotivoCancelamento, inv.Usuario\nfrom Inventario as inv\n");
-    Parametros parametros{{"pTipoInventario", pTipoInventario}};
-    const QString texto = pTexto.trimmed();
-    switch (pCriterio) {
-    case CriterioPesquisaInventario::Codigo: {
-        bool ok = false;
-        const int codigo = texto.toInt(&ok);
-        if (ok && codigo != 0) {
-            sql += QStringLiteral("where inv.CodInventario = :pCodigo");
-            parametros.emplace_back("pCodigo", codigo);
-        } else if (texto.isEmpty() || texto == QLatin1String("%") || (ok && codigo == 0)) {
-            sql += QStringLiteral("where 1 = 1");
-        } else {
-            sql += QStringLiteral("where 1 = 0"); // not a code: nothing matches
-        }
-        break;
-    }
-    case CriterioPesquisaInventario::Data:
-        if (!pData.isValid())
-            throw Erro(QStringLiteral("Data inválida!"));
-        sql += QStringLiteral("where inv.Data = :pData");
-        parametros.emplace_back("pData", pData);
-        break;
-    case CriterioPesquisaInventario::Status:
-        sql += QStringLiteral("where inv.Status = :pStatus");
-        parametros.emplace_back("pStatus", pStatus);
-        break;
-    case CriterioPesquisaInventario::Usuario:
-        sql += QStringLiteral("where ") + c.dialeto().likeSemCaixa(QStringLiteral("inv.Usuario"), QStringLiteral(":pUsuario"));
-        parametros.emplace_back("pUsuario", QString((texto == QLatin1String("%") ? QString() : texto.left(255)) + u'%'));
-        break;
-    }
-    sql += QStringLiteral(" and inv.TipoInventario = :pTipoInventario\norder by inv.CodInventario");
-    return c.Abrir(sql, parametros);
+    return TDmCadastroGeral::PesquisarInventarios(pCriterio, pTexto, pData, pStatus, pTipoInventario);
 }
 
 ResultSet TInventario::PesquisarProdutoContagem(const QString &pCodigo, const QString &pEan)

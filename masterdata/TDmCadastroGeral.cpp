@@ -43,10 +43,14 @@ ResultSet TDmCadastroGeral::PesquisarInventarios(CriterioInventario pCriterio, c
     Parametros parametros{{"pTipoInventario", pTipoInventario}};
     switch (pCriterio) {
     case CriterioInventario::Codigo: {
-        const int codigo = inteiroOu(pTexto);
-        if (codigo != 0) {
+        // Blank, "%" or 0 lists every code; text that is not a code matches nothing.
+        const QString texto = pTexto.trimmed();
+        const int codigo = inteiroOu(texto, -1);
+        if (codigo > 0) {
             sql << QStringLiteral("  and inv.CodInventario = :pCodInventario");
             parametros.emplace_back("pCodInventario", codigo);
+        } else if (codigo != 0 && !texto.isEmpty() && texto != u"%") {
+            sql << QStringLiteral("  and 1 = 0");
         }
         break;
     }

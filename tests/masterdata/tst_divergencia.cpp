@@ -127,7 +127,7 @@ private Q_SLOTS:
         QTest::newRow("todos os codigos") << int(C::Codigo) << "%" << QDate() << 0 << 2 << L({"1", "2", "12"});
         QTest::newRow("um codigo") << int(C::Codigo) << "12" << QDate() << 0 << 2 << L({"12"});
         QTest::newRow("codigo de outro tipo") << int(C::Codigo) << "12" << QDate() << 0 << 1 << QStringList();
-        QTest::newRow("codigo com condicao") << int(C::Codigo) << "1 or 1=1" << QDate() << 0 << 1 << L({"3"});
+        QTest::newRow("codigo com condicao") << int(C::Codigo) << "1 or 1=1" << QDate() << 0 << 1 << QStringList();
         QTest::newRow("data") << int(C::Data) << "" << QDate(2024, 5, 6) << 0 << 2 << L({"1"});
         QTest::newRow("finalizados") << int(C::Status) << "" << QDate() << 2 << 2 << L({"2"});
         QTest::newRow("usuario pelo inicio") << int(C::Usuario) << "ana" << QDate() << 0 << 2 << L({"1", "2"});
