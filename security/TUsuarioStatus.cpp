@@ -1,0 +1,14 @@
+#include "TUsuarioStatus.h"
+
+#include "TdmPrincipal.h"
+
+TUsuarioStatus::TUsuarioStatus()
+    : TPadrao(QStringLiteral("TUsuarioStatus"))
+{
+}
+
+ResultSet TUsuarioStatus::ListarStatus()
+{
+    return TdmPrincipal::Instancia().cntPrincipal().Abrir(
+        QStringLiteral("select cdUsuarioStatus, nmUsuarioStatus from tbUsuarioStatus"));
+}
