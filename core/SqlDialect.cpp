@@ -59,14 +59,21 @@ public:
     QString descricaoServidor() const override { return QStringLiteral("select version()"); }
     QString listaProcessos() const override
     {
+        // Stuck: idle inside an open transaction (holding its locks) or waiting for a lock.
         return QStringLiteral(
-            "select pid as spid, coalesce(state, '') as status, usename as login, "
-            "coalesce(client_hostname, CAST(client_addr AS VARCHAR), '') as hostname, "
-            "application_name as programa, query as comando, coalesce(wait_event_type, '') as espera, "
-            "CAST(array_to_string(pg_blocking_pids(pid), ',') AS VARCHAR) as bloqueado_por, "
-            "CAST(query_start AS TIMESTAMP(3)) as inicio "
-            "from pg_stat_activity where datname = current_database() and pid <> pg_backend_pid() "
-            "and backend_type = 'client backend' order by pid");
+            "select pid as spid, CAST(datname AS VARCHAR(128)) as BancoDados,\n"
+            "       CAST(backend_start AS TIMESTAMP(3)) as HoraLogin,\n"
+            "       case when xact_start is null then 0 else 1 end as TransacoesAbertas,\n"
+            "       CAST(usename AS VARCHAR(128)) as Usuario,\n"
+            "       CAST(coalesce(client_hostname, host(client_addr), '') AS VARCHAR(128)) as EstacaoTrabalho,\n"
+            "       CAST(application_name AS VARCHAR(128)) as Aplicacao,\n"
+            "       CAST(coalesce(state, '') AS VARCHAR(30)) as Status,\n"
+            "       CAST(left(coalesce(query, ''), 16) AS VARCHAR(16)) as Comando\n"
+            "from pg_stat_activity\n"
+            "where datname = current_database() and backend_type = 'client backend'\n"
+            "  and pid <> pg_backend_pid() and pid <> :pSegunda\n"
+            "  and (state like 'idle in transaction%' or wait_event_type = 'Lock')\n"
+            "order by Status, pid");
     }
     QString encerrarProcesso() const override
     {

@@ -34,9 +34,10 @@ public:
     virtual QString comoTexto(const QString &expressao) const = 0;
     // A statement that returns one row with one text column describing the server.
     virtual QString descricaoServidor() const = 0;
-    // Statement listing the other sessions of this database (columns spid, status, login,
-    // hostname, programa, comando, espera, bloqueado_por, inicio), or empty when the engine
-    // has no server processes.
+    // Statement listing the stuck sessions of this database other than this one and the
+    // session :pSegunda (columns spid, BancoDados, HoraLogin, TransacoesAbertas, Usuario,
+    // EstacaoTrabalho, Aplicacao, Status, Comando), or empty when the engine has no server
+    // processes.
     virtual QString listaProcessos() const = 0;
     // Statement ending one session (parameter :pSpid), or empty.
     virtual QString encerrarProcesso() const = 0;

@@ -63,25 +63,11 @@ QString ManutencaoBanco::MensagemSemProcessos()
 ResultSet ManutencaoBanco::AnaliseBancoDados()
 {
     TdmPrincipal &dm = TdmPrincipal::Instancia();
-    if (dm.motor() != Motor::PostgreSQL)
+    const QString sql = dm.dialeto().listaProcessos();
+    if (sql.isEmpty())
         return listaVazia();
-    // Stuck: idle inside an open transaction (holding its locks) or waiting for a lock.
     // This station's own sessions are never listed.
-    return principal().Abrir(
-        QStringLiteral("select pid as spid, CAST(datname AS VARCHAR(128)) as BancoDados,\n"
-                       "       CAST(backend_start AS TIMESTAMP(3)) as HoraLogin,\n"
-                       "       case when xact_start is null then 0 else 1 end as TransacoesAbertas,\n"
-                       "       CAST(usename AS VARCHAR(128)) as Usuario,\n"
-                       "       CAST(coalesce(client_hostname, host(client_addr), '') AS VARCHAR(128)) as EstacaoTrabalho,\n"
-                       "       CAST(application_name AS VARCHAR(128)) as Aplicacao,\n"
-                       "       CAST(coalesce(state, '') AS VARCHAR(30)) as Status,\n"
-                       "       CAST(left(coalesce(query, ''), 16) AS VARCHAR(16)) as Comando\n"
-                       "from pg_stat_activity\n"
-                       "where datname = current_database() and backend_type = 'client backend'\n"
-                       "  and pid <> pg_backend_pid() and pid <> :pSegunda\n"
-                       "  and (state like 'idle in transaction%' or wait_event_type = 'Lock')\n"
-                       "order by Status, pid"),
-        {{"pSegunda", processoDe(dm.FDConnection1())}});
+    return principal().Abrir(sql, {{"pSegunda", processoDe(dm.FDConnection1())}});
 }
 
 void ManutencaoBanco::KillProc(int pIdProcesso)
