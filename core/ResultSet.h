@@ -27,6 +27,24 @@ struct Campo
     QString tituloExibido() const { return titulo.isEmpty() ? nome : titulo; }
 };
 
+// A listener slot that belongs to one object: a copy starts without listeners and an
+// assignment keeps the target's own, so a copied set never notifies its original's views.
+template <typename F>
+class Ouvinte : public std::function<F>
+{
+public:
+    Ouvinte() = default;
+    Ouvinte(const Ouvinte &) : std::function<F>() {}
+    Ouvinte(Ouvinte &&) noexcept : std::function<F>() {}
+    Ouvinte &operator=(const Ouvinte &) { return *this; }
+    Ouvinte &operator=(Ouvinte &&) noexcept { return *this; }
+    Ouvinte &operator=(std::function<F> f)
+    {
+        std::function<F>::operator=(std::move(f));
+        return *this;
+    }
+};
+
 // The in-memory result set: named, typed columns and rows of values, a current row,
 // edit/post, a filter, a sort-key list and calculated columns. Every query result that
 // crosses from the domain to a window travels in one of these.
@@ -107,8 +125,8 @@ public:
     bool Locate(const QStringList &campos, const QVariantList &valores);
 
     // Signals for a model over this set; set by the model, not by domain code.
-    std::function<void()> aoMudarEstrutura;  // rows, filter or order changed
-    std::function<void(int)> aoMudarLinha;   // one visible row's values changed
+    Ouvinte<void()> aoMudarEstrutura;  // rows, filter or order changed
+    Ouvinte<void(int)> aoMudarLinha;   // one visible row's values changed
 
 private:
     QVariant valorBruto(size_t linha, int indice) const;

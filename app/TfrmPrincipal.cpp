@@ -1,0 +1,89 @@
+#include "TfrmPrincipal.h"
+
+#include "Mensagens.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+const QString classeInventario() { return QStringLiteral("TFrmInventario"); }
+}
+
+TfrmPrincipal::TfrmPrincipal(QWidget *pai) : TfrmPadraoPrincipal(pai)
+{
+    vgCodigoModulo = CodigoModulo;
+    criarMenus();
+    // This module has no configuration menu of its own.
+    mnuConfiguracao->menuAction()->setVisible(false);
+}
+
+void TfrmPrincipal::criarMenus()
+{
+    const auto unica = [this](const QString &classe, bool comAcesso) {
+        return [this, classe, comAcesso] { AbrirUnica(classe, comAcesso); };
+    };
+    const auto acao = [this](const QString &classe) { return [this, classe] { ExecutarAcao(classe); }; };
+
+    QMenu *cadastro = AdicionarMenu(QStringLiteral("Cadastro"), QStringLiteral("mnuCadastro"));
+    ItemJanela(cadastro, QStringLiteral("Histórico de Divergências"), QStringLiteral("mniHistoricoDivergencia"),
+               QStringLiteral("TFrmHistoricoDivergencia"), unica(QStringLiteral("TFrmHistoricoDivergencia"), false));
+    ItemJanela(cadastro, QStringLiteral("Anállise de Processos em B.D."), QStringLiteral("mniAnaliseBancoDados"),
+               QStringLiteral("TFrmAnaliseBancoDados"), unica(QStringLiteral("TFrmAnaliseBancoDados"), false))
+        ->setVisible(false);
+
+    QMenu *inventario = AdicionarMenu(QStringLiteral("&Inventário"), QStringLiteral("mnuInventario"));
+    const struct
+    {
+        const char *texto;
+        const char *nome;
+        TTipoInventario tipo;
+        bool visivel;
+    } tipos[] = {{"Geral", "mniGeral", Geral, false},
+                 {"Diário", "mniDiario", Diario, true},
+                 {"Geográfico", "mniGeografico", Geografico, true},
+                 {"Prioritário", "mniPrioritario", Prioritario, true}};
+    for (const auto &t : tipos) {
+        const TTipoInventario tipo = t.tipo;
+        ItemJanela(inventario, QString::fromUtf8(t.texto), QString::fromUtf8(t.nome), classeInventario(),
+                   [this, tipo] { AbrirInventario(tipo); })
+            ->setVisible(t.visivel);
+    }
+    QAction *contagem = inventario->addAction(QStringLiteral("Contagem"));
+    contagem->setObjectName(QStringLiteral("mniContagem"));
+    contagem->setVisible(false);
+    connect(contagem, &QAction::triggered, this, [this] {
+        Mensagens::Informacao(QStringLiteral("Realize a Contagem no Módulo Coletor..."), QString(), this);
+    });
+
+    QMenu *relatorios = AdicionarMenu(QStringLiteral("Relatórios"), QStringLiteral("mnuRelatorios"));
+    ItemJanela(relatorios, QStringLiteral("Analise de Ajuste de Inventário"), QStringLiteral("mniAnaliseAjuste"),
+               QStringLiteral("TFrmRelatorioInvAnaliseAjuste"), unica(QStringLiteral("TFrmRelatorioInvAnaliseAjuste"), false));
+    ItemJanela(relatorios, QStringLiteral("Analise de Inventários"), QStringLiteral("mniAnaliseInventarios"),
+               QStringLiteral("TFrmInventarioAnalise"), unica(QStringLiteral("TFrmInventarioAnalise"), false));
+    QMenu *checkList = relatorios->addMenu(QStringLiteral("CheckList Estoque"));
+    checkList->setObjectName(QStringLiteral("mnuCheckListEstoque"));
+    ItemJanela(checkList, QStringLiteral("Consultar/Finalizar"), QStringLiteral("mniCheckListConsultar"),
+               QStringLiteral("TFrmRelCheckListConsulta"), unica(QStringLiteral("TFrmRelCheckListConsulta"), false));
+    ItemJanela(checkList, QStringLiteral("Análise de Resultado"), QStringLiteral("mniCheckListAnalise"),
+               QStringLiteral("TFrmCheckListAnalise"), unica(QStringLiteral("TFrmCheckListAnalise"), false));
+    ItemJanela(relatorios, QStringLiteral("Endereços Pendentes"), QStringLiteral("mniEnderecosPendentes"),
+               QStringLiteral("TFrmRelEnderecoPendente"), acao(QStringLiteral("TFrmRelEnderecoPendente")));
+    QMenu *estoque = relatorios->addMenu(QStringLiteral("Estoque"));
+    estoque->setObjectName(QStringLiteral("mnuEstoque"));
+    ItemJanela(estoque, QStringLiteral("Localização"), QStringLiteral("mniEstoqueLocalizacao"),
+               QStringLiteral("TFrmRelEstoqueLocalizacao"), unica(QStringLiteral("TFrmRelEstoqueLocalizacao"), false));
+    ItemJanela(estoque, QStringLiteral("Lote"), QStringLiteral("mniEstoqueLote"), QStringLiteral("TFrmRelEstoqueLote"),
+               unica(QStringLiteral("TFrmRelEstoqueLote"), false));
+    ItemJanela(estoque, QStringLiteral("Produto"), QStringLiteral("mniEstoqueProduto"), QStringLiteral("TFrmRelEstoqueProduto"),
+               unica(QStringLiteral("TFrmRelEstoqueProduto"), false));
+    ItemJanela(relatorios, QStringLiteral("Inventários"), QStringLiteral("mniInventarios"),
+               QStringLiteral("TFrmRelInventarioResumo"), unica(QStringLiteral("TFrmRelInventarioResumo"), true));
+    ItemJanela(relatorios, QStringLiteral("Lista de Endereços"), QStringLiteral("mniListaEnderecos"),
+               QStringLiteral("TFrmQrpListaEndereco"), acao(QStringLiteral("TFrmQrpListaEndereco")));
+}
+
+void TfrmPrincipal::AbrirInventario(TTipoInventario tipo)
+{
+    FTipoInventario = tipo;
+    AbrirUnica(classeInventario(), true);
+}

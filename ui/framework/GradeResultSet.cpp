@@ -1,0 +1,171 @@
+#include "GradeResultSet.h"
+
+#include "Funcoes.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+QPixmap desenharCaixa(bool marcada)
+{
+    QPixmap figura(16, 16);
+    figura.fill(Qt::transparent);
+    QPainter p(&figura);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 1.5, 12, 12));
+    if (marcada) {
+        p.setPen(QPen(QColor(0, 110, 0), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF traco[] = {{4.0, 8.0}, {6.8, 11.0}, {12.0, 4.5}};
+        p.drawPolyline(traco, 3);
+    }
+    return figura;
+}
+
+}
+
+const QList<QPixmap> &FigurasMarcacao()
+{
+    static const QList<QPixmap> figuras{desenharCaixa(false), desenharCaixa(true)};
+    return figuras;
+}
+
+void DesenharMarcacao(QPainter *painter, const QStyleOptionViewItem &opcao, const QVariant &valor,
+                      const QList<QPixmap> &figuras, int larguraColuna)
+{
+    const bool selecionada = opcao.state & QStyle::State_Selected;
+    QBrush fundo = selecionada ? opcao.palette.highlight() : opcao.backgroundBrush;
+    if (fundo.style() == Qt::NoBrush)
+        fundo = opcao.palette.base();
+    painter->fillRect(opcao.rect, fundo);
+    bool inteiro = false;
+    const int marca = valor.toInt(&inteiro);
+    if (!inteiro || (marca != 0 && marca != 1) || marca >= figuras.size())
+        return;
+    painter->drawPixmap(opcao.rect.left() + larguraColuna / 2 - 8, opcao.rect.top() + 1, figuras.at(marca));
+}
+
+void DelegadoMarcacao::paint(QPainter *painter, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const
+{
+    QStyleOptionViewItem o(opcao);
+    initStyleOption(&o, indice);
+    DesenharMarcacao(painter, o, indice.data(Qt::EditRole), FigurasMarcacao(), opcao.rect.width());
+}
+
+bool DelegadoMarcacao::editorEvent(QEvent *evento, QAbstractItemModel *modelo, const QStyleOptionViewItem &opcao,
+                                   const QModelIndex &indice)
+{
+    auto *rs = qobject_cast<ModeloResultSet *>(modelo);
+    if (!rs || !rs->EhMarcacao(indice.column()))
+        return QStyledItemDelegate::editorEvent(evento, modelo, opcao, indice);
+    bool inverter = false;
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(evento);
+        inverter = mouse->button() == Qt::LeftButton && opcao.rect.contains(mouse->position().toPoint());
+    } else if (evento->type() == QEvent::KeyPress) {
+        inverter = static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Space;
+    }
+    if (!inverter)
+        return false;
+    rs->InverterMarcacao(indice.row(), indice.column());
+    return true;
+}
+
+GradeResultSet::GradeResultSet(QWidget *pai)
+    : QTableView(pai), m_modelo(new ModeloResultSet(this)), m_delegadoMarcacao(new DelegadoMarcacao(this))
+{
+    setModel(m_modelo);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setAlternatingRowColors(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    // Fixed row height: no per-row measuring, whatever the number of rows.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(true);
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &GradeResultSet::OrdenarPorColuna);
+    connect(m_modelo, &ModeloResultSet::estruturaAlterada, this, [this] {
+        aplicarDelegados();
+        aplicarLarguras();
+        seguirLinhaAtual();
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
+        if (atual.isValid() && atual.row() != m_modelo->Dados().RecNo())
+            m_modelo->Dados().SetRecNo(atual.row());
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &indice) {
+        if (!(m_modelo->flags(indice) & Qt::ItemIsEditable) && !m_modelo->EhMarcacao(indice.column()))
+            Q_EMIT escolhido();
+    });
+    // Reloads (sorting, filtering, new data) keep the column widths, by field.
+    connect(m_modelo, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        for (int c = 0; c < m_modelo->columnCount(); ++c)
+            m_larguras.insert(m_modelo->NomeDaColuna(c).toLower(), columnWidth(c));
+    });
+}
+
+void GradeResultSet::aplicarDelegados()
+{
+    for (int c = 0; c < m_modelo->columnCount(); ++c)
+        setItemDelegateForColumn(c, m_modelo->EhMarcacao(c) ? m_delegadoMarcacao : nullptr);
+}
+
+void GradeResultSet::aplicarLarguras()
+{
+    for (int c = 0; c < m_modelo->columnCount(); ++c) {
+        const auto largura = m_larguras.constFind(m_modelo->NomeDaColuna(c).toLower());
+        if (largura != m_larguras.constEnd())
+            setColumnWidth(c, *largura);
+    }
+}
+
+void GradeResultSet::seguirLinhaAtual()
+{
+    const int linha = m_modelo->Dados().RecNo();
+    if (linha < 0 || m_modelo->columnCount() == 0)
+        return;
+    const int coluna = currentIndex().isValid() ? currentIndex().column() : 0;
+    const QModelIndex alvo = m_modelo->index(linha, qMin(coluna, m_modelo->columnCount() - 1));
+    selectionModel()->setCurrentIndex(alvo, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(alvo);
+}
+
+void GradeResultSet::DefinirMarcacao(const QString &campo, bool marcacao) { m_modelo->DefinirMarcacao(campo, marcacao); }
+
+void GradeResultSet::DefinirLarguraCampo(const QString &campo, int largura)
+{
+    m_larguras.insert(campo.trimmed().toLower(), largura);
+    const int coluna = m_modelo->ColunaDoCampo(campo);
+    if (coluna >= 0)
+        setColumnWidth(coluna, largura);
+}
+
+void GradeResultSet::OrdenarPorColuna(int coluna)
+{
+    const int campo = m_modelo->CampoDaColuna(coluna);
+    if (!m_ordenarPorTitulo || campo < 0)
+        return;
+    OrdenarColuna(m_modelo->Dados(), m_modelo->Dados().CampoEm(campo).nome);
+}
+
+void GradeResultSet::keyPressEvent(QKeyEvent *evento)
+{
+    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState) {
+        Q_EMIT escolhido();
+        evento->accept();
+        return;
+    }
+    QTableView::keyPressEvent(evento);
+}

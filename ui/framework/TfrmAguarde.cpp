@@ -1,0 +1,140 @@
+#include "TfrmAguarde.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TfrmAguarde> &unica()
+{
+    static QPointer<TfrmAguarde> janela;
+    return janela;
+}
+
+const QStringList &passos()
+{
+    static const QStringList lista{QStringLiteral("A"),       QStringLiteral("AG"),      QStringLiteral("AGU"),
+                                   QStringLiteral("AGUA"),    QStringLiteral("AGUAR"),   QStringLiteral("AGUARD"),
+                                   QStringLiteral("AGUARDE"), QStringLiteral("AGUARDE...")};
+    return lista;
+}
+
+QPixmap ampulheta()
+{
+    QPixmap figura(40, 48);
+    figura.fill(Qt::transparent);
+    QPainter p(&figura);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 128), 2));
+    p.drawLine(6, 3, 34, 3);
+    p.drawLine(6, 45, 34, 45);
+    const QPointF vidro[] = {{9, 4}, {31, 4}, {20, 24}, {31, 44}, {9, 44}, {20, 24}};
+    p.setBrush(QColor(230, 230, 250));
+    p.drawPolygon(vidro, 6);
+    p.setBrush(QColor(200, 150, 60));
+    p.setPen(Qt::NoPen);
+    const QPointF areia[] = {{13, 43}, {27, 43}, {20, 33}};
+    p.drawPolygon(areia, 3);
+    return figura;
+}
+
+}
+
+TfrmAguarde::TfrmAguarde(QWidget *pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmAguarde"));
+    setWindowTitle(QStringLiteral("Processando..."));
+    setFixedSize(264, 85);
+
+    auto *figura = new QLabel(this);
+    figura->setPixmap(ampulheta());
+    figura->setAccessibleName(QStringLiteral("Ampulheta"));
+
+    m_lblAguarde = new QLabel(QStringLiteral("Aguarde..."), this);
+    m_lblAguarde->setObjectName(QStringLiteral("lblAguarde"));
+    QFont grande = m_lblAguarde->font();
+    grande.setBold(true);
+    grande.setPointSize(grande.pointSize() + 6);
+    m_lblAguarde->setFont(grande);
+    m_lblAguarde->setStyleSheet(QStringLiteral("color: navy;"));
+
+    LblMsg = new QLabel(this);
+    LblMsg->setObjectName(QStringLiteral("LblMsg"));
+    QFont negrito = LblMsg->font();
+    negrito.setBold(true);
+    LblMsg->setFont(negrito);
+    LblMsg->setStyleSheet(QStringLiteral("color: red;"));
+    LblMsg->setVisible(false);
+
+    auto *textos = new QVBoxLayout;
+    textos->addWidget(m_lblAguarde);
+    textos->addWidget(LblMsg);
+    auto *linha = new QHBoxLayout(this);
+    linha->addWidget(figura);
+    linha->addLayout(textos, 1);
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(500);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        Animar();
+        QCoreApplication::processEvents();
+    });
+}
+
+void TfrmAguarde::Animar()
+{
+    m_lblAguarde->setText(passos().at(m_contador - 1));
+    m_contador = m_contador % static_cast<int>(passos().size()) + 1;
+}
+
+QString TfrmAguarde::TextoAnimacao() const { return m_lblAguarde->text(); }
+QString TfrmAguarde::Mensagem() const { return LblMsg->text(); }
+bool TfrmAguarde::MensagemVisivel() const { return !LblMsg->isHidden(); }
+
+TfrmAguarde *TfrmAguarde::Atual() { return unica(); }
+
+void TfrmAguarde::MostrarAguarde()
+{
+    if (unica())
+        return;
+    // Without a parent: disabling the other windows must not disable this one.
+    auto *janela = new TfrmAguarde(nullptr);
+    for (QWidget *outra : QApplication::topLevelWidgets()) {
+        if (outra != janela && outra->isVisible() && outra->isEnabled()) {
+            outra->setEnabled(false);
+            janela->vgWindowList << outra;
+        }
+    }
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        janela->move(tela->availableGeometry().center() - janela->rect().center());
+    unica() = janela;
+    janela->show();
+    janela->m_timer->start();
+    QCoreApplication::processEvents();
+}
+
+void TfrmAguarde::MensagemAguarde(const QString &texto)
+{
+    if (!unica())
+        return;
+    unica()->LblMsg->setText(texto);
+    unica()->LblMsg->setVisible(true);
+    QCoreApplication::processEvents();
+}
+
+void TfrmAguarde::FecharAguarde()
+{
+    TfrmAguarde *janela = unica();
+    if (!janela)
+        return;
+    for (const QPointer<QWidget> &outra : std::as_const(janela->vgWindowList))
+        if (outra)
+            outra->setEnabled(true);
+    unica() = nullptr;
+    janela->m_timer->stop();
+    delete janela;
+}

@@ -1,0 +1,105 @@
+#include "TfrmUsuarioAlterarSenha.h"
+
+#include "Mensagens.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QLineEdit *campoSenha(const QString &nome, QWidget *pai)
+{
+    auto *campo = new QLineEdit(pai);
+    campo->setObjectName(nome);
+    campo->setEchoMode(QLineEdit::Password);
+    campo->setMaxLength(TUsuario::TamanhoMaximoSenha);
+    return campo;
+}
+}
+
+TfrmUsuarioAlterarSenha::TfrmUsuarioAlterarSenha(TUsuario &usuario, QWidget *pai)
+    : TfrmPadrao(pai, Apresentacao::Modal)
+    , m_usuario(usuario)
+{
+    setObjectName(QStringLiteral("frmUsuarioAlterarSenha"));
+    setWindowTitle(QStringLiteral("Alterar Senha"));
+    setFixedSize(260, 180);
+
+    edtSenhaAtual = campoSenha(QStringLiteral("edtSenhaAtual"), this);
+    edtNovaSenha = campoSenha(QStringLiteral("edtNovaSenha"), this);
+    edtConfirmarSenha = campoSenha(QStringLiteral("edtConfirmarSenha"), this);
+    auto *campos = new QFormLayout;
+    const auto linha = [&](const QString &legenda, QLineEdit *campo) {
+        auto *rotulo = new QLabel(legenda, this);
+        rotulo->setBuddy(campo);
+        campos->addRow(rotulo, campo);
+    };
+    linha(QStringLiteral("Senha &atual"), edtSenhaAtual);
+    linha(QStringLiteral("&Nova senha"), edtNovaSenha);
+    linha(QStringLiteral("C&onfirmar nova senha"), edtConfirmarSenha);
+
+    auto *botoes = new QDialogButtonBox(this);
+    btnOK = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnOK->setAutoDefault(false);
+    btnCancelar->setAutoDefault(false);
+
+    auto *tudo = new QVBoxLayout(this);
+    tudo->addLayout(campos);
+    tudo->addWidget(botoes);
+
+    connect(btnOK, &QPushButton::clicked, this, &TfrmUsuarioAlterarSenha::okClick);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    Inicializar();
+}
+
+void TfrmUsuarioAlterarSenha::Confirmar()
+{
+    const QString atual = edtSenhaAtual->text();
+    const QString nova = edtNovaSenha->text();
+    // Every check runs; the message of the last one that fails is the one reported.
+    QString mensagem;
+    if (atual != m_usuario.Senha)
+        mensagem = QStringLiteral("Senha atual inválida!");
+    if (nova == m_usuario.Senha)
+        mensagem = QStringLiteral("A Nova Senha não pode ser igual a Senha Atual!");
+    if (nova.trimmed().isEmpty())
+        mensagem = QStringLiteral("Preencha o campo Nova Senha!");
+    if (nova == QLatin1String(TUsuario::SenhaPadrao))
+        mensagem = QStringLiteral("A Nova Senha não pode ser igual a senha padrão '794'");
+    if (nova != edtConfirmarSenha->text())
+        mensagem = QStringLiteral("Confirmação da nova senha não confere!");
+    if (!mensagem.isEmpty())
+        LogErro(mensagem);
+
+    TUsuario::AlterarSenha(m_usuario.Codigo, nova);
+    m_usuario.Senha = nova;
+    Mensagens::Informacao(QStringLiteral("Senha alterada com sucesso!"), QStringLiteral("Sucesso"), this);
+    accept();
+}
+
+void TfrmUsuarioAlterarSenha::okClick() { ExecutarMostrandoErro([this] { Confirmar(); }, this); }
+
+void TfrmUsuarioAlterarSenha::done(int resultado)
+{
+    if (m_usuario.UsaSenhaPadrao()) {
+        const bool alterar = Mensagens::Pergunta(QStringLiteral("Senha Atual inválida!\n"
+                                                                "Para acessar o programa é necessário alterar a senha padrão.\n"
+                                                                "\n"
+                                                                "Para alterar a senha padrão, clique em SIM\n"
+                                                                "Para sair do programa, clique em NÃO"),
+                                                 QStringLiteral("Senha Inválida"), IconeMensagem::Erro, this);
+        if (alterar)
+            return;
+        m_saiu = true;
+        QCoreApplication::exit(0);
+    }
+    LiberarHistorico();
+    TfrmPadrao::done(resultado);
+}
