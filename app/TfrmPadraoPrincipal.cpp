@@ -84,6 +84,7 @@ TfrmPadraoPrincipal::TfrmPadraoPrincipal(QWidget *pai) : QMainWindow(pai)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     mdiPrincipal = new QMdiArea(centro);
+    mdiPrincipal->viewport()->installEventFilter(this);
     mdiPrincipal->setObjectName(QStringLiteral("mdiPrincipal"));
     mdiPrincipal->setAccessibleName(QStringLiteral("Área de trabalho"));
     mdiPrincipal->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -272,10 +273,12 @@ void TfrmPadraoPrincipal::atualizarFundo()
     mdiPrincipal->setBackground(QBrush(fundo));
 }
 
-void TfrmPadraoPrincipal::resizeEvent(QResizeEvent *evento)
+// The frame's client area is resized after the main window: the background follows it.
+bool TfrmPadraoPrincipal::eventFilter(QObject *objeto, QEvent *evento)
 {
-    QMainWindow::resizeEvent(evento);
-    atualizarFundo();
+    if (objeto == mdiPrincipal->viewport() && evento->type() == QEvent::Resize)
+        atualizarFundo();
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
 bool TfrmPadraoPrincipal::Criar(const QStringList &argumentos)

@@ -99,7 +99,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
-    void resizeEvent(QResizeEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
     // Adds a menu before "&Sair".
     QMenu *AdicionarMenu(const QString &titulo, const QString &nome);

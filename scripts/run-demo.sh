@@ -11,6 +11,7 @@ if [ ! -f "$pasta/ArvioWMS.db" ]; then
   "$raiz/build/tools/arvio-db" --pasta "$pasta" init-sqlite ArvioWMS.db
   "$raiz/build/tools/arvio-db" --pasta "$pasta" demo
 fi
+cp -f "$raiz/build/app/ArvioWMS.rav" "$raiz/build/app/WMSArvio.html" "$pasta/"
 export ARVIO_HOME="$pasta"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Sem tela gráfica: iniciando num Xvfb (:99)." >&2
