@@ -10,6 +10,7 @@
 #include "Mensagens.h"
 #include "PastaPrograma.h"
 #include "ServicoAcesso.h"
+#include "Sistema.h"
 #include "TImpressora.h"
 #include "TUsuario.h"
 #include "TdmPrincipal.h"
@@ -186,7 +187,7 @@ void TfrmPadraoPrincipal::criarAtalhos()
         else
             MostrarMiniaturas();
     });
-    btnJanelas->setVisible(Aplicacao::ExecucaoDesenvolvimento());
+    btnJanelas->setVisible(Sistema::ExecucaoDesenvolvimento());
 
     barra->addWidget(conteudo);
     addToolBar(Qt::TopToolBarArea, barra);
@@ -283,12 +284,12 @@ bool TfrmPadraoPrincipal::eventFilter(QObject *objeto, QEvent *evento)
 
 bool TfrmPadraoPrincipal::Criar(const QStringList &argumentos)
 {
-    const bool desenvolvimento = Aplicacao::ExecucaoDesenvolvimento();
+    const bool desenvolvimento = Sistema::ExecucaoDesenvolvimento();
     if (!Inicializacao::VerificarLancamento(argumentos, desenvolvimento)) {
         m_encerrado = true;
         return false;
     }
-    vgNomeComputador = Aplicacao::NomeComputador();
+    vgNomeComputador = Sistema::NomeComputador();
     vgPath = PastaPrograma::caminho();
     vgArquivoRelatorios = Inicializacao::LocalizarArquivoRelatorios(vgPath);
     if (vgArquivoRelatorios.isEmpty())
@@ -497,7 +498,7 @@ void TfrmPadraoPrincipal::AoExibirPrimeiraVez()
     EfetuarLogin();
     if (m_encerrado)
         return;
-    m_paineis[0]->setText(QStringLiteral("Versão: ") + Aplicacao::VersaoSistema());
+    m_paineis[0]->setText(QStringLiteral("Versão: ") + Sistema::VersaoSistema());
     if (TdmPrincipal::Existe())
         m_paineis[1]->setText(QStringLiteral("Servidor/Banco: ") + TdmPrincipal::Instancia().DescricaoConexao());
 }
@@ -528,7 +529,7 @@ void TfrmPadraoPrincipal::EfetuarLogin()
     } else {
         LiberarObjetos();
     }
-    Executar([this] { AtualizarVersaoModulo(vgCodigoModulo, Aplicacao::VersaoSistema()); });
+    Executar([this] { AtualizarVersaoModulo(vgCodigoModulo, Sistema::VersaoSistema()); });
     if (!entrou)
         EncerrarAplicacao();
 }

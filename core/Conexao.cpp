@@ -55,12 +55,15 @@ QVariant paraBanco(const QVariant &valor)
     if (valor.isNull() || !valor.isValid())
         return valor;
     switch (valor.typeId()) {
+    // An empty date is NULL, never an empty text.
     case QMetaType::QDate:
-        return valor.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return valor.toDate().isValid() ? QVariant(valor.toDate().toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
     case QMetaType::QDateTime:
-        return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        return valor.toDateTime().isValid()
+                   ? QVariant(valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")))
+                   : QVariant();
     case QMetaType::QTime:
-        return valor.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+        return valor.toTime().isValid() ? QVariant(valor.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))) : QVariant();
     case QMetaType::Bool:
         return valor.toBool() ? 1 : 0;
     default:

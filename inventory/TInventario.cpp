@@ -6,6 +6,7 @@
 #include "InventarioCodigos.h"
 #include "Log.h"
 #include "THistorico.h"
+#include "Sistema.h"
 #include "TInventario_Interno.h"
 #include "TdmPrincipal.h"
 
@@ -21,19 +22,6 @@ const TPadrao &padrao()
 {
     static const TPadrao p(QStringLiteral("TInventario"));
     return p;
-}
-
-bool ExecucaoDesenvolvimento()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    while (!status.atEnd()) {
-        const QByteArray linha = status.readLine();
-        if (linha.startsWith("TracerPid:"))
-            return linha.mid(10).trimmed().toInt() != 0;
-    }
-    return false;
 }
 
 QString SqlTotaisIniciais(const SqlDialect &dialeto, bool escopoProduto, bool iniciarContagem)
@@ -103,7 +91,7 @@ Conexao &principal()
 // The statement of the start totals, kept as a file in development runs only.
 void registrarScriptDesenvolvimento(const QString &nomeArquivo, const QString &sql)
 {
-    if (!ExecucaoDesenvolvimento())
+    if (!Sistema::ExecucaoDesenvolvimento())
         return;
     QSaveFile arquivo(QDir::current().filePath(nomeArquivo));
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Text)) {

@@ -13,8 +13,6 @@ namespace InventarioInterno {
 // The class's logger and error helper ("[TInventario] ").
 const TPadrao &padrao();
 
-// A debugger is attached: some operations then also write their statements to files.
-bool ExecucaoDesenvolvimento();
 
 // Statement moving an open inventory (:pCodInventario, Status 0) to its start: Inicio = now
 // and the start totals over the stock of its addresses (or of its products when

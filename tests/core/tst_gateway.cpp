@@ -72,6 +72,10 @@ private Q_SLOTS:
                                {{"v", QStringLiteral("%_'")}}).toString(),
                  hostil);
         QCOMPARE(contar(QStringLiteral("tbParametro")), 2);
+        cnt().Executar(QStringLiteral("insert into tbHistorico (cdUsuario, cdFuncao, cdRegistro, DataHora) values (1, 1, 1, :d)"),
+                       {{"d", QDateTime::currentDateTime()}});
+        QCOMPARE(cnt().Escalar(QStringLiteral("select count(*) from tbHistorico where DataHora > :d or :vazia is null"),
+                               {{"d", QDateTime::currentDateTime().addDays(1)}, {"vazia", QDate()}}).toInt(), 1);
         QCOMPARE(cnt().Escalar(QStringLiteral("select count(*) from tbParametro where cdParametro = :c"), {{"c", 9223372036854775807LL}}).toInt(), 0);
     }
 

@@ -8,6 +8,7 @@
 #include "Erro.h"
 #include "Inicializacao.h"
 #include "RoteiroMensagens.h"
+#include "Sistema.h"
 #include "TfrmPadrao.h"
 #include "TfrmPrincipal.h"
 
@@ -120,7 +121,7 @@ private Q_SLOTS:
         m_amb = std::make_unique<BancoTeste::Ambiente>();
         if (m_amb->principal().ExecutarContando(QStringLiteral("update tbModulo set Versao = '0.0.0.0' where cdModulo = 12")) == 0)
             m_amb->principal().Executar(QStringLiteral("insert into tbModulo (cdModulo, nmModulo, Versao) values (12, 'Inventário', '0.0.0.0')"));
-        Aplicacao::ForcarExecucaoDesenvolvimento(false);
+        Sistema::ForcarExecucaoDesenvolvimento(false);
         m_roteiro = std::make_unique<RoteiroMensagens>();
         m_acesso = std::make_unique<AcessoFalso>();
         m_principal = std::make_unique<TfrmPrincipal>();
@@ -132,7 +133,7 @@ private Q_SLOTS:
         m_principal.reset();
         m_acesso.reset();
         m_roteiro.reset();
-        Aplicacao::RestaurarExecucaoDesenvolvimento();
+        Sistema::RestaurarExecucaoDesenvolvimento();
         m_amb.reset();
     }
 
@@ -156,7 +157,7 @@ private Q_SLOTS:
         QFETCH(QStringList, argumentos);
         QFETCH(bool, desenvolvimento);
         QFETCH(bool, permitido);
-        Aplicacao::ForcarExecucaoDesenvolvimento(desenvolvimento);
+        Sistema::ForcarExecucaoDesenvolvimento(desenvolvimento);
         QFile(m_amb->pasta() + QStringLiteral("ArvioWMS.rav")).open(QIODevice::WriteOnly);
         QCOMPARE(m_principal->Criar(argumentos), permitido);
         QCOMPARE(m_principal->Encerrado(), !permitido);
@@ -196,7 +197,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, numeros);
         QFETCH(QString, texto);
-        QCOMPARE(Aplicacao::FormatarVersao(numeros[0], numeros[1], numeros[2], numeros[3]), texto);
+        QCOMPARE(Sistema::FormatarVersao(numeros[0], numeros[1], numeros[2], numeros[3]), texto);
     }
 
     void corDoShell() { QCOMPARE(Aplicacao::CorShell(), QColor(65, 30, 90)); }
@@ -208,11 +209,11 @@ private Q_SLOTS:
         logado();
         QCOMPARE(m_acesso->modulosLogin, QList<int>{12});
         QCOMPARE(m_principal->Usuario()->Nome, QStringLiteral("ANA"));
-        QCOMPARE(m_principal->TextoPainel(0), QStringLiteral("Versão: ") + Aplicacao::VersaoSistema());
+        QCOMPARE(m_principal->TextoPainel(0), QStringLiteral("Versão: ") + Sistema::VersaoSistema());
         QVERIFY(m_principal->TextoPainel(1).startsWith(QStringLiteral("Servidor/Banco: ")));
         QCOMPARE(m_principal->TextoPainel(2), QStringLiteral("Usuário: ANA"));
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}h$")).match(m_principal->TextoPainel(3)).hasMatch());
-        QCOMPARE(versaoGravada(), Aplicacao::VersaoSistema());
+        QCOMPARE(versaoGravada(), Sistema::VersaoSistema());
         QVERIFY(m_acesso->senhasAlteradas.isEmpty());
         QCOMPARE(m_encerramentos, 0);
     }
@@ -239,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(m_principal->Encerrado());
         QVERIFY(!m_principal->Usuario());
         // The version is recorded after every login attempt.
-        QCOMPARE(versaoGravada(), Aplicacao::VersaoSistema());
+        QCOMPARE(versaoGravada(), Sistema::VersaoSistema());
         QVERIFY(m_roteiro->exibidas.isEmpty()); // no closing question
     }
 

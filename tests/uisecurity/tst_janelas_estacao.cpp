@@ -4,6 +4,7 @@
 #include "ContextoTeste.h"
 #include "Erro.h"
 #include "RoteiroMensagens.h"
+#include "Sistema.h"
 #include "TfrmConfigurarEstacao.h"
 #include "TfrmNotasVersao.h"
 #include "TfrmSobre.h"
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(janela.windowTitle(), QStringLiteral("Sobre"));
         QVERIFY(janela.maximumWidth() <= 450 && janela.maximumHeight() <= 500);
         QCOMPARE(filho<QLabel>(janela, QStringLiteral("LblModulo"))->text(), QString::fromUtf8("Inventário"));
-        QCOMPARE(filho<QLabel>(janela, QStringLiteral("LblVersao"))->text(), Aplicacao::VersaoSistema());
+        QCOMPARE(filho<QLabel>(janela, QStringLiteral("LblVersao"))->text(), Sistema::VersaoSistema());
         janela.show();
         QTest::keyClick(&janela, Qt::Key_Escape);
         QVERIFY(!janela.isVisible());

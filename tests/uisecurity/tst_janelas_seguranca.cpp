@@ -8,6 +8,7 @@
 #include "GradeResultSet.h"
 #include "RoteiroMensagens.h"
 #include "ServicoAcessoJanelas.h"
+#include "Sistema.h"
 #include "TfrmConfigurarEstacao.h"
 #include "TfrmLogin.h"
 #include "TfrmUsuarioAlterarSenha.h"
@@ -65,7 +66,7 @@ private Q_SLOTS:
     {
         m_amb = std::make_unique<BancoTeste::Ambiente>();
         m_roteiro = std::make_unique<RoteiroMensagens>();
-        Aplicacao::ForcarExecucaoDesenvolvimento(false);
+        Sistema::ForcarExecucaoDesenvolvimento(false);
         m_amb->principal().ExecutarScript(QStringLiteral("insert into tbUsuarioPerfil values (1, 'ADMINISTRADOR');"
                                                          "insert into tbUsuarioPerfil values (2, 'CONFERENTE');"
                                                          "insert into tbUsuarioPerfilModulo values (1, 12);"
@@ -78,7 +79,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        Aplicacao::RestaurarExecucaoDesenvolvimento();
+        Sistema::RestaurarExecucaoDesenvolvimento();
         m_roteiro.reset();
         m_amb.reset();
     }
@@ -190,14 +191,14 @@ private Q_SLOTS:
 
     void loginTextosEDesenvolvimento()
     {
-        Aplicacao::ForcarExecucaoDesenvolvimento(true);
+        Sistema::ForcarExecucaoDesenvolvimento(true);
         TfrmLogin janela;
         QCOMPARE(janela.windowTitle(), QStringLiteral("Arvio WMS"));
         QCOMPARE(janela.size(), QSize(678, 412));
         QCOMPARE(filho<QLineEdit>(janela, "edtCodigo")->text(), QStringLiteral("1"));
         QVERIFY(filho<QLineEdit>(janela, "edtSenha")->text().isEmpty());
         QCOMPARE(filho<QLabel>(janela, "LblApplication")->text(), msg("Aplicação: Inventário"));
-        QVERIFY(filho<QLabel>(janela, "LblVersao")->text().startsWith(msg("Versão: ") + Aplicacao::VersaoSistema() + u' '));
+        QVERIFY(filho<QLabel>(janela, "LblVersao")->text().startsWith(msg("Versão: ") + Sistema::VersaoSistema() + u' '));
         QVERIFY(filho<QLabel>(janela, "LblVersao")->text().endsWith(QStringLiteral("  bits")));
         QVERIFY(filho<QLabel>(janela, "LblServidor")->text().startsWith(QStringLiteral("Servidor: ")));
     }

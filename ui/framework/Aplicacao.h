@@ -19,20 +19,5 @@ QColor CorShell();
 // A Delphi TColor integer (0x00BBGGRR) as a colour.
 QColor CorDeTColor(int tcolor);
 
-// The program version as four numbers joined by "." ("4.11.38.3"), from the version the
-// program was built with.
-QString VersaoSistema();
-// Version text of four numbers; each number keeps the last two digits of number + 100,
-// without leading zeros ("105" gives "5").
-QString FormatarVersao(int maior, int menor, int release, int build);
-
-// The computer name of this workstation.
-QString NomeComputador();
-
-// A development run: a debugger is attached to the process (TracerPid in /proc/self/status).
-bool ExecucaoDesenvolvimento();
-// Tests force either answer; Restaurar goes back to asking the system.
-void ForcarExecucaoDesenvolvimento(bool desenvolvimento);
-void RestaurarExecucaoDesenvolvimento();
 
 }

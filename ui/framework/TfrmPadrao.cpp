@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "Mensagens.h"
 #include "ServicoAcesso.h"
+#include "Sistema.h"
 #include "TParametro.h"
 #include "TUsuario.h"
 #include "THistorico.h"
@@ -86,7 +87,7 @@ void TfrmPadrao::Inicializar()
         vgImpressora = principal->Impressora();
         vgNomeComputador = principal->NomeComputador();
     } else {
-        vgNomeComputador = Aplicacao::NomeComputador();
+        vgNomeComputador = Sistema::NomeComputador();
     }
     Desabilitar();
     vSysInfo.sistemaOperacional = QSysInfo::prettyProductName();
@@ -161,7 +162,7 @@ void TfrmPadrao::PrepararHistorico()
     vgHistorico->CodigoFuncao = vgCodigoFuncao;
     vgHistorico->Estacao = vgNomeComputador;
     vgHistorico->Modulo = Aplicacao::Nome();
-    vgHistorico->Versao = Aplicacao::VersaoSistema();
+    vgHistorico->Versao = Sistema::VersaoSistema();
     vgHistorico->Observacao.clear();
 }
 

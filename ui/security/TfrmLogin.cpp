@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "Mensagens.h"
 #include "PainelMarca.h"
+#include "Sistema.h"
 #include "TfrmUsuarioPesquisar.h"
 
 #include <QApplication>
@@ -53,11 +54,11 @@ TfrmLogin::TfrmLogin(QWidget *pai)
     DefinirTeclasPadrao(false);
     montarTela();
 
-    if (Aplicacao::ExecucaoDesenvolvimento())
+    if (Sistema::ExecucaoDesenvolvimento())
         edtCodigo->setText(QStringLiteral("1"));
     LblUsuario->clear();
     LblApplication->setText(QStringLiteral("Aplicação: ") + Aplicacao::Nome());
-    LblVersao->setText(QStringLiteral("Versão: ") + Aplicacao::VersaoSistema() + u' ' + plataforma());
+    LblVersao->setText(QStringLiteral("Versão: ") + Sistema::VersaoSistema() + u' ' + plataforma());
     LblServidor->setText(TUsuario::ServerBD());
     for (QLabel *valor : {LblApplication, LblVersao, LblServidor})
         valor->setAccessibleDescription(valor->text());

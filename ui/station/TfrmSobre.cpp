@@ -2,6 +2,7 @@
 
 #include "Aplicacao.h"
 #include "PainelMarca.h"
+#include "Sistema.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ TfrmSobre::TfrmSobre(QWidget *pai)
                                   this);
     marca->setFixedWidth(240);
     LblModulo = valor(Aplicacao::Nome(), QStringLiteral("LblModulo"), this);
-    LblVersao = valor(Aplicacao::VersaoSistema(), QStringLiteral("LblVersao"), this);
+    LblVersao = valor(Sistema::VersaoSistema(), QStringLiteral("LblVersao"), this);
     auto *rotuloModulo = new QLabel(QStringLiteral("Módulo:"), this);
     rotuloModulo->setBuddy(LblModulo);
     auto *rotuloVersao = new QLabel(QStringLiteral("Versão:"), this);

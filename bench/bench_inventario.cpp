@@ -1,0 +1,412 @@
+// bench-inventario: times the bulk work of a general inventory on generated warehouses.
+//
+//   bench-inventario [--posicoes N] [--motor sqlite|postgresql] [--repeticoes R]
+//
+// For each engine and size: save a kind-0 scope, store a count for every stock position in
+// batches of 500 (as stations do), load the item list, and finish. Finishing is also timed
+// against a bare set-based SQL version of the same work, run in the same database state
+// (both rolled back between runs), and the ratio is printed. Without --posicoes the sizes
+// are 10 000 and 100 000; without --motor SQLite always runs and PostgreSQL runs when
+// ARVIO_TEST_PG names a server ("host=... port=... user=... password=...").
+
+#include "Conexao.h"
+#include "DadosDemo.h"
+#include "DataLink.h"
+#include "Erro.h"
+#include "Esquema.h"
+#include "FinalizacaoInventario.h"
+#include "Log.h"
+#include "PastaPrograma.h"
+#include "RelogioSistema.h"
+#include "THistorico.h"
+#include "TInventario.h"
+#include "TdmPrincipal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+constexpr int ContagensPorLote = 500;
+
+QTextStream &saida()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+class RelogioParado final : public RelogioSistema
+{
+public:
+    void Definir(const QDateTime &) override {}
+};
+
+qint64 medir(const std::function<void()> &trabalho)
+{
+    QElapsedTimer t;
+    t.start();
+    trabalho();
+    return t.elapsed();
+}
+
+void linha(const QString &passo, qint64 ms, const QString &nota = QString())
+{
+    saida() << QStringLiteral("  %1 %2 ms").arg(passo, -44).arg(ms, 8) << (nota.isEmpty() ? QString() : QStringLiteral("   ") + nota)
+            << Qt::endl;
+}
+
+DadosConexao servidorPg(const QString &banco)
+{
+    DadosConexao d;
+    d.motor = Motor::PostgreSQL;
+    for (const QString &parte : qEnvironmentVariable("ARVIO_TEST_PG").split(u' ', Qt::SkipEmptyParts)) {
+        const QString chave = parte.section(u'=', 0, 0);
+        const QString valor = parte.section(u'=', 1);
+        if (chave == u"host")
+            d.servidor = valor;
+        else if (chave == u"port")
+            d.porta = valor.toInt();
+        else if (chave == u"user")
+            d.usuario = valor;
+        else if (chave == u"password")
+            d.senha = valor;
+    }
+    d.banco = banco;
+    return d;
+}
+
+// A program folder with a generated warehouse and the gateway open on it; everything is
+// removed at the end.
+class Ambiente
+{
+public:
+    Ambiente(Motor motor, int posicoes)
+        : m_motor(motor)
+    {
+        if (!m_dir.isValid())
+            throw Erro(QStringLiteral("pasta temporária indisponível"));
+        const QString pasta = m_dir.path() + u'/';
+        PastaPrograma::definir(pasta);
+        {
+            QSettings ini(pasta + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Log/Level"), QStringLiteral("WARN"));
+        }
+        TLoggerSingleton::Reiniciar();
+
+        DadosConexao dados;
+        QString provider;
+        if (motor == Motor::SQLite) {
+            dados.servidor = pasta + QStringLiteral("ArvioWMS.db");
+            QFile(dados.servidor).open(QIODevice::WriteOnly);
+            provider = DataLink::montarSqlite(QStringLiteral("ArvioWMS.db"));
+        } else {
+            m_bancoPg = QStringLiteral("arvio_bench_%1").arg(getpid());
+            auto adm = Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
+            adm->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg);
+            adm->Executar(QStringLiteral("CREATE DATABASE ") + m_bancoPg);
+            dados = servidorPg(m_bancoPg);
+            provider = DataLink::montarPostgres(dados.servidor, dados.porta, dados.banco, dados.usuario, dados.senha);
+        }
+        m_carga = medir([&] {
+            auto c = Conexao::abrir(dados, QStringLiteral("carga"));
+            Esquema::Criar(*c);
+            DadosDemo::Carregar(*c, DadosDemo::Opcoes{posicoes, 12345, QDate()});
+        });
+        DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"), provider);
+        TdmPrincipal::Criar(&m_relogio);
+    }
+
+    ~Ambiente()
+    {
+        TdmPrincipal::Destruir();
+        TLoggerSingleton::Reiniciar();
+        PastaPrograma::definir(QString());
+        if (!m_bancoPg.isEmpty()) {
+            try {
+                auto adm = Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
+                adm->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg + QStringLiteral(" WITH (FORCE)"));
+            } catch (const Erro &) {
+            }
+        }
+    }
+
+    qint64 carga() const { return m_carga; }
+
+private:
+    Motor m_motor;
+    QTemporaryDir m_dir;
+    QString m_bancoPg;
+    RelogioParado m_relogio;
+    qint64 m_carga = 0;
+};
+
+// Midnight of today, as each engine stores its timestamps.
+QString meiaNoite(const Conexao &c)
+{
+    return c.motor() == Motor::PostgreSQL ? QStringLiteral("CAST(CURRENT_DATE AS TIMESTAMP)")
+                                          : QStringLiteral("strftime('%Y-%m-%d 00:00:00.000', 'now', 'localtime')");
+}
+
+// The finishing work of an address-scope inventory as plain set-based statements: no
+// validation, no history, no log, values written into the text.
+void finalizarReferencia(Conexao &c, int codigo)
+{
+    const QString inv = QString::number(codigo);
+    const QString contagem = QStringLiteral(" inner join InventarioContagemFinal fnl on fnl.CodInventarioItem = itm.CodInventarioItem"
+                                            " inner join InventarioContagem cnt on cnt.CodContagem = fnl.CodContagem ");
+    const QString posicao = QStringLiteral("itm.CodInventario = ") + inv
+                            + QStringLiteral(" and itm.Localizacao = est.LOCALIZACAO and itm.CodProduto = est.COD_PROD"
+                                             " and itm.Lote = coalesce(est.LOTE, '')");
+    const QString escopo = QStringLiteral(" from InventarioEndereco edr inner join ESTOQUE est on est.LOCALIZACAO = edr.Localizacao"
+                                          " where edr.CodInventario = ")
+                           + inv;
+    const auto maximo = [&](const char *sql) { return QString::number(c.Escalar(QString::fromLatin1(sql), {}, 0).toLongLong()); };
+
+    c.Executar(QStringLiteral("update Inventario set Termino = ") + c.dialeto().agora()
+               + QStringLiteral(", Status = 2 where CodInventario = ") + inv);
+    QString base = maximo("select coalesce(max(CodInventarioItem), 0) from InventarioItem");
+    c.Executar(QStringLiteral("insert into InventarioItem (CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote, DtFabricacao,"
+                              " DtVencimento, QtdEstoque, Status) select ")
+               + base + QStringLiteral(" + row_number() over (order by est.LOCALIZACAO, est.COD_PROD, est.LOTE), ") + inv
+               + QStringLiteral(", est.COD_PROD, est.LOCALIZACAO, coalesce(est.LOTE, ''), est.DTFAB, est.DTVENCTO, est.QUANTIDADE, 2")
+               + escopo + QStringLiteral(" and not exists (select 1 from InventarioItem itm where ") + posicao + u')');
+
+    const QString colunasAjuste = QStringLiteral("insert into Ajuste (CodAjuste, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento,"
+                                                 " QtdEstoque, QtdAjuste, DataHora, Usuario, TipoAjuste, Motivo) select ");
+    const QString semContagem = QStringLiteral(" from InventarioItem itm where itm.CodInventario = ") + inv
+                                + QStringLiteral(" and not exists (select 1 from InventarioContagemFinal f"
+                                                 " where f.CodInventarioItem = itm.CodInventarioItem)");
+    base = maximo("select coalesce(max(CodAjuste), 0) from Ajuste");
+    const QString primeiroAjuste = base;
+    c.Executar(colunasAjuste + base
+               + QStringLiteral(" + row_number() over (order by itm.CodInventarioItem), itm.CodProduto, itm.Localizacao, itm.Lote,"
+                                " itm.DtFabricacao, itm.DtVencimento, itm.QtdEstoque, -itm.QtdEstoque, ")
+               + meiaNoite(c) + QStringLiteral(", 'bench', 1, 'Inventário'") + semContagem);
+    c.Executar(QStringLiteral("insert into InventarioAjuste (CodInventarioItem, CodAjuste) select itm.CodInventarioItem, ") + base
+               + QStringLiteral(" + row_number() over (order by itm.CodInventarioItem)") + semContagem);
+
+    c.Executar(QStringLiteral("delete from ESTOQUE where LOCALIZACAO in (select Localizacao from InventarioEndereco where CodInventario = ")
+               + inv + u')');
+    c.Executar(QStringLiteral("insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, COD_TIPO, QUANTIDADE, DTFAB, DTVENCTO, LOTE_VEZ, Data_e,"
+                              " Usuario) select itm.CodProduto, itm.Lote, itm.Localizacao, edc.COD_TIPO, cnt.QtdContagem,"
+                              " itm.DtFabricacao, itm.DtVencimento, 'N', cnt.DataHora, cnt.Usuario from InventarioItem itm")
+               + contagem + QStringLiteral(" inner join ENDERECO edc on edc.LOCALIZACAO = itm.Localizacao where itm.CodInventario = ")
+               + inv + QStringLiteral(" and cnt.QtdContagem > 0"));
+
+    const QString contados = QStringLiteral(" from InventarioItem itm") + contagem + QStringLiteral(" where itm.CodInventario = ") + inv;
+    base = maximo("select coalesce(max(CodAjuste), 0) from Ajuste");
+    c.Executar(colunasAjuste + base
+               + QStringLiteral(" + row_number() over (order by itm.CodInventarioItem), itm.CodProduto, itm.Localizacao, itm.Lote,"
+                                " itm.DtFabricacao, itm.DtVencimento, itm.QtdEstoque, cnt.QtdContagem - itm.QtdEstoque, ")
+               + meiaNoite(c) + QStringLiteral(", cnt.Usuario, 1, 'Inventário'") + contados);
+    c.Executar(QStringLiteral("insert into InventarioAjuste (CodInventarioItem, CodAjuste) select itm.CodInventarioItem, ") + base
+               + QStringLiteral(" + row_number() over (order by itm.CodInventarioItem)") + contados);
+
+    const QString somas = QStringLiteral("(select CodProduto, case when sum(QtdAjuste) < 0 then 2 else 3 end as CodMotivo,"
+                                         " abs(sum(QtdAjuste)) as Qtd from Ajuste where CodAjuste > ")
+                          + primeiroAjuste + QStringLiteral(" group by CodProduto) dif");
+    c.Executar(QStringLiteral("update EstoqueSegregado as seg set Quantidade = seg.Quantidade + dif.Qtd from ") + somas
+               + QStringLiteral(" where seg.Localizacao = '88888888' and seg.CodMotivo = dif.CodMotivo and seg.CodProduto = dif.CodProduto"));
+    c.Executar(QStringLiteral("insert into EstoqueSegregado (Localizacao, CodMotivo, CodProduto, Lote, Quantidade, Data, Usuario)"
+                              " select '88888888', dif.CodMotivo, dif.CodProduto, '', dif.Qtd, ")
+               + c.dialeto().agora() + QStringLiteral(", 'bench' from ") + somas
+               + QStringLiteral(" where not exists (select 1 from EstoqueSegregado seg where seg.Localizacao = '88888888'"
+                                " and seg.CodMotivo = dif.CodMotivo and seg.CodProduto = dif.CodProduto)"));
+    c.Executar(QStringLiteral("delete from EstoqueSegregado where Quantidade = 0"));
+    c.Executar(QStringLiteral("delete from ESTOQUE where QUANTIDADE = 0"));
+
+    c.Executar(QStringLiteral("update Inventario set QtdProdFinInv = (select count(distinct itm.CodProduto)") + contados
+               + QStringLiteral("), QtdUnidFinInv = (select sum(cnt.QtdContagem)") + contados
+               + QStringLiteral("), QtdProdFinEst = (select count(distinct COD_PROD) from ESTOQUE),"
+                                " QtdUnidFinEst = (select sum(QUANTIDADE) from ESTOQUE) where CodInventario = ")
+               + inv);
+    c.Executar(QStringLiteral("update tbLote as lte set dtFabricacao = nov.DtFabricacao, dtVencimento = nov.DtVencimento from"
+                              " (select itm.CodProduto, itm.Lote, max(itm.DtFabricacao) as DtFabricacao, max(itm.DtVencimento) as DtVencimento")
+               + contados
+               + QStringLiteral(" and cnt.QtdContagem > 0 group by itm.CodProduto, itm.Lote) nov"
+                                " where lte.cdProduto = nov.CodProduto and lte.nmLote = nov.Lote and lte.dtVencimento <> nov.DtVencimento"));
+}
+
+// Runs the work inside a transaction that is rolled back, so the next run starts from the
+// same state; returns the time.
+qint64 medirDesfazendo(Conexao &c, const std::function<void()> &trabalho)
+{
+    c.Begin();
+    qint64 ms = 0;
+    try {
+        ms = medir(trabalho);
+    } catch (...) {
+        c.Rollback();
+        throw;
+    }
+    c.Rollback();
+    return ms;
+}
+
+void executar(Motor motor, int posicoes, int repeticoes)
+{
+    saida() << Qt::endl
+            << QStringLiteral("bench-inventario: %1, %2 posições de estoque").arg(motor == Motor::SQLite ? QStringLiteral("SQLite")
+                                                                                                      : QStringLiteral("PostgreSQL"))
+                   .arg(posicoes)
+            << Qt::endl;
+    Ambiente ambiente(motor, posicoes);
+    linha(QStringLiteral("carga do armazém gerado"), ambiente.carga());
+    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+
+    // 1. A general inventory: every active address.
+    TInventario inventario;
+    inventario.Data = QDate::currentDate();
+    inventario.Tipo = 0;
+    inventario.Usuario = QStringLiteral("bench");
+    THistorico historico;
+    historico.CodigoUsuario = 1;
+    historico.CodigoFuncao = 67;
+    int codigo = 0;
+    const qint64 escopo = medir([&] {
+        codigo = inventario.SalvarEscopo(EscopoInventario{});
+        inventario.Salvar(historico);
+    });
+    linha(QStringLiteral("salvar escopo (tipo 0 = Geral)"), escopo,
+          QString::number(c.Escalar(QStringLiteral("select count(*) from InventarioEndereco where CodInventario = :c"), {{"c", codigo}})
+                              .toLongLong())
+              + QStringLiteral(" endereços"));
+
+    // 2. A count for every position, 500 per batch: one in 7 counted one unit more and one in
+    //    11 two units less (both recounted to the same figure), one in 50 left uncounted.
+    std::vector<ContagemPendente> contagens;
+    std::vector<ContagemPendente> recontagens;
+    {
+        ResultSet rs = c.Abrir(QStringLiteral("select est.COD_PROD, est.LOTE, est.LOCALIZACAO, est.DTFAB, est.DTVENCTO, est.QUANTIDADE"
+                                              " from ESTOQUE est where est.LOCALIZACAO in"
+                                              " (select Localizacao from InventarioEndereco where CodInventario = :c)"
+                                              " order by est.LOCALIZACAO, est.COD_PROD, est.LOTE"),
+                               {{"c", codigo}});
+        int n = 0;
+        for (rs.First(); !rs.Eof(); rs.Next(), ++n) {
+            if (n % 50 == 49)
+                continue;
+            ContagemPendente p;
+            p.CodProduto = rs.AsInt64(QStringLiteral("COD_PROD"));
+            p.Lote = rs.AsString(QStringLiteral("LOTE"));
+            p.Localizacao = rs.AsString(QStringLiteral("LOCALIZACAO"));
+            p.DtFabricacao = rs.AsDate(QStringLiteral("DTFAB"));
+            p.DtVencimento = rs.AsDate(QStringLiteral("DTVENCTO"));
+            p.QtdEstoque = std::max(0, rs.AsInteger(QStringLiteral("QUANTIDADE")));
+            p.QtdContagem = p.QtdEstoque;
+            if (n % 7 == 3)
+                p.QtdContagem = p.QtdEstoque + 1;
+            else if (n % 11 == 5)
+                p.QtdContagem = std::max(0, p.QtdEstoque - 2);
+            if (p.QtdContagem != p.QtdEstoque)
+                recontagens.push_back(p);
+            contagens.push_back(p);
+        }
+    }
+    const auto gravarEmLotes = [&](const std::vector<ContagemPendente> &linhas) {
+        for (size_t inicio = 0; inicio < linhas.size(); inicio += ContagensPorLote) {
+            const size_t fim = std::min(linhas.size(), inicio + ContagensPorLote);
+            TInventario::SalvarContagens(codigo, std::vector<ContagemPendente>(linhas.begin() + static_cast<long>(inicio),
+                                                                               linhas.begin() + static_cast<long>(fim)),
+                                         QStringLiteral("contador"));
+        }
+    };
+    linha(QStringLiteral("contagens (lotes de 500)"), medir([&] { gravarEmLotes(contagens); }),
+          QString::number(contagens.size()) + QStringLiteral(" contagens"));
+    linha(QStringLiteral("recontagens das divergentes (lotes de 500)"), medir([&] { gravarEmLotes(recontagens); }),
+          QString::number(recontagens.size()) + QStringLiteral(" contagens"));
+
+    // 3. The item list of the workbench.
+    int itens = 0;
+    const qint64 lista = medir([&] { itens = TInventario::PegarItensEndereco(codigo).RecordCount(); });
+    linha(QStringLiteral("lista de itens (PegarItensEndereco)"), lista, QString::number(itens) + QStringLiteral(" linhas"));
+
+    // 4. Finishing against the bare reference, alternated from the same state.
+    qint64 melhorDominio = std::numeric_limits<qint64>::max();
+    qint64 melhorReferencia = std::numeric_limits<qint64>::max();
+    for (int r = 0; r < repeticoes; ++r) {
+        melhorReferencia = std::min(melhorReferencia, medirDesfazendo(c, [&] { finalizarReferencia(c, codigo); }));
+        melhorDominio = std::min(melhorDominio,
+                                 medirDesfazendo(c, [&] { FinalizacaoInventario::Finalizar(c, codigo, QStringLiteral("bench")); }));
+    }
+    const QString melhor = QStringLiteral(" (melhor de %1)").arg(repeticoes);
+    linha(QStringLiteral("finalização") + melhor, melhorDominio);
+    linha(QStringLiteral("referência em SQL puro") + melhor, melhorReferencia);
+    saida() << QStringLiteral("  %1 %2").arg(QStringLiteral("razão finalização / referência"), -44)
+                   .arg(static_cast<double>(melhorDominio) / static_cast<double>(std::max<qint64>(1, melhorReferencia)), 11, 'f', 2)
+            << Qt::endl;
+
+    historico.CodigoFuncao = 73;
+    const qint64 gravada = medir([&] { FinalizacaoInventario::Finalizar(codigo, QStringLiteral("bench"), historico); });
+    const qint64 antigo = c.Escalar(QStringLiteral("select coalesce(sum(QUANTIDADE), 0) from ESTOQUE where LOCALIZACAO <> '99999999'"
+                                                   " and LOCALIZACAO in (select nmEndereco from tbEndereco)"),
+                                    {}, 0)
+                              .toLongLong();
+    const qint64 novo = c.Escalar(QStringLiteral("select coalesce(sum(qtLote), 0) from tbEstoqueProducao"), {}, 0).toLongLong();
+    linha(QStringLiteral("finalização gravada"), gravada,
+          antigo == novo ? QStringLiteral("estoque antigo e novo conferem (%1 unidades)").arg(antigo)
+                         : QStringLiteral("ESTOQUE %1 x tbEstoqueProducao %2: DIVERGEM").arg(antigo).arg(novo));
+}
+
+[[noreturn]] void uso()
+{
+    std::fprintf(stderr, "uso: bench-inventario [--posicoes N] [--motor sqlite|postgresql] [--repeticoes R]\n");
+    std::exit(2);
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QList<int> tamanhos{10000, 100000};
+    QList<Motor> motores;
+    int repeticoes = 3;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const QString valor = i + 1 < args.size() ? args.at(i + 1) : QString();
+        bool ok = true;
+        if (a == u"--posicoes") {
+            tamanhos = {valor.toInt(&ok)};
+            ok = ok && tamanhos.front() > 0;
+        } else if (a == u"--motor" && (valor == u"sqlite" || valor == u"postgresql")) {
+            motores = {valor == u"sqlite" ? Motor::SQLite : Motor::PostgreSQL};
+        } else if (a == u"--repeticoes") {
+            repeticoes = valor.toInt(&ok);
+            ok = ok && repeticoes > 0;
+        } else {
+            uso();
+        }
+        if (!ok)
+            uso();
+        ++i;
+    }
+    if (motores.isEmpty()) {
+        motores = {Motor::SQLite};
+        if (!qEnvironmentVariableIsEmpty("ARVIO_TEST_PG"))
+            motores << Motor::PostgreSQL;
+    }
+    if (motores.contains(Motor::PostgreSQL) && qEnvironmentVariableIsEmpty("ARVIO_TEST_PG")) {
+        std::fprintf(stderr, "bench-inventario: ARVIO_TEST_PG não definido (\"host=... port=... user=... password=...\")\n");
+        return 2;
+    }
+    try {
+        for (Motor motor : motores)
+            for (int posicoes : tamanhos)
+                executar(motor, posicoes, repeticoes);
+    } catch (const Erro &e) {
+        std::fprintf(stderr, "bench-inventario: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,374 @@
+#include "FinalizacaoInventario.h"
+
+#include "Conexao.h"
+#include "Erro.h"
+#include "InventarioCodigos.h"
+#include "THistorico.h"
+#include "TInventario_Interno.h"
+#include "TPadrao.h"
+#include "TdmPrincipal.h"
+
+using namespace InventarioCodigos;
+using InventarioInterno::padrao;
+
+namespace {
+
+// A refusal found before anything is written: reported as it is, not as a database error.
+class Recusa : public Erro
+{
+public:
+    using Erro::Erro;
+};
+
+const QString EnderecoSegregado = QStringLiteral("88888888");
+const QString MotivoAjuste = QStringLiteral("Inventário");
+constexpr int TamanhoUsuario = 255;
+
+// Midnight of a moment, in the form each engine stores its timestamps.
+QString inicioDoDia(const Conexao &c, const QString &momento)
+{
+    if (c.motor() == Motor::PostgreSQL)
+        return QStringLiteral("CAST(CAST(") + momento + QStringLiteral(" AS DATE) AS TIMESTAMP)");
+    return QStringLiteral("strftime('%Y-%m-%d 00:00:00.000', ") + momento + u')';
+}
+
+const QString ContagemFinal = QStringLiteral(
+    "    inner join InventarioContagemFinal fnl on fnl.CodInventarioItem = itm.CodInventarioItem\n"
+    "    inner join InventarioContagem cnt on cnt.CodContagem = fnl.CodContagem\n");
+
+// An item of the inventory at the position of the stock row est (a NULL lot counts as '').
+const QString ItemDaPosicao = QStringLiteral(
+    "itm.CodInventario = :pCodInventario and itm.Localizacao = est.LOCALIZACAO and itm.CodProduto = est.COD_PROD\n"
+    "      and coalesce(itm.Lote, '') = coalesce(est.LOTE, '')");
+
+// The finishing work of one inventory, statement by statement. The number of statements is
+// fixed: every step works on whole sets.
+class Finalizacao
+{
+public:
+    Finalizacao(Conexao &c, int codigo, const QString &usuario, bool escopoProduto)
+        : m_c(c)
+        , m_codigo(codigo)
+        , m_escopoProduto(escopoProduto)
+        , m_parametros{{"pCodInventario", codigo},
+                       {"pUsuario", usuario.left(TamanhoUsuario)},
+                       {"pMotivo", MotivoAjuste},
+                       {"pSegregado", EnderecoSegregado}}
+    {
+    }
+
+    void executar()
+    {
+        // Every adjustment above this code is one of this finish (keys are taken inside this
+        // transaction; a concurrent taker collides on the key and fails).
+        m_ultimoAjusteAnterior = ultimoAjuste();
+        fecharCabecalho();
+        fecharEstoqueNaoContado();
+        removerEstoqueDoEscopo();
+        gravarEstoqueContado();
+        ajustarItensContados();
+        segregarDiferencas();
+        removerQuantidadesZeradas();
+        gravarTotaisFinais();
+        atualizarLotes();
+    }
+
+private:
+    // "from <the stock rows of the scope> est"
+    QString estoqueDoEscopo() const
+    {
+        if (m_escopoProduto)
+            return QStringLiteral("from (select distinct CodProduto from InventarioProduto where CodInventario = :pCodInventario) esc\n"
+                                  "    inner join ESTOQUE est on est.COD_PROD = esc.CodProduto\n");
+        return QStringLiteral("from (select distinct Localizacao from InventarioEndereco where CodInventario = :pCodInventario) esc\n"
+                              "    inner join ESTOQUE est on est.LOCALIZACAO = esc.Localizacao\n");
+    }
+
+    void executar(const QString &sql, const Parametros &extra = {})
+    {
+        Parametros p = m_parametros;
+        p.insert(p.end(), extra.begin(), extra.end());
+        m_c.Executar(sql, p);
+    }
+
+    int ultimoAjuste()
+    {
+        return m_c.Escalar(QStringLiteral("select coalesce(MAX(CodAjuste), 0) from Ajuste"), {}, 0).toInt();
+    }
+
+    void fecharCabecalho()
+    {
+        const int alterados = m_c.ExecutarContando(
+            QStringLiteral("update Inventario set Termino = ") + m_c.dialeto().agora()
+                + QStringLiteral(", Status = 2 where CodInventario = :pCodInventario and Status = 1"),
+            m_parametros);
+        if (alterados != 1) // another station finished or cancelled it meanwhile
+            throw Recusa(QStringLiteral("O Inventário ") + QString::number(m_codigo) + QStringLiteral(" não está mais em contagem."));
+    }
+
+    // Stock of the scope without an item becomes closed items, and every item without a
+    // standing count that has stock in the scope is adjusted to zero.
+    void fecharEstoqueNaoContado()
+    {
+        executar(QStringLiteral(
+                     "insert into InventarioItem (CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote,\n"
+                     "    DtFabricacao, DtVencimento, QtdEstoque, Status)\n"
+                     "select (select coalesce(MAX(CodInventarioItem), 0) from InventarioItem)\n"
+                     "      + row_number() over (order by est.LOCALIZACAO, est.COD_PROD, coalesce(est.LOTE, '')),\n"
+                     "    CAST(:pCodInventario AS INTEGER), est.COD_PROD, est.LOCALIZACAO, coalesce(est.LOTE, ''),\n"
+                     "    MIN(est.DTFAB), MIN(est.DTVENCTO), SUM(est.QUANTIDADE), 2\n")
+                 + estoqueDoEscopo()
+                 + QStringLiteral("where not exists (select 1 from InventarioItem itm where ") + ItemDaPosicao
+                 + QStringLiteral(")\ngroup by est.LOCALIZACAO, est.COD_PROD, coalesce(est.LOTE, '')"));
+
+        // One adjustment per removed stock row; the link reproduces the same numbering.
+        const QString origem = estoqueDoEscopo() + QStringLiteral("    inner join InventarioItem itm on ") + ItemDaPosicao
+                               + QStringLiteral("\nwhere not exists (select 1 from InventarioContagemFinal fnl"
+                                                " where fnl.CodInventarioItem = itm.CodInventarioItem)");
+        const QString numero = QStringLiteral("CAST(:pBase AS INTEGER) + row_number() over (order by itm.CodInventarioItem, est.LOTE)");
+        const Parametros base{{"pBase", ultimoAjuste()}};
+        executar(QStringLiteral("insert into Ajuste (CodAjuste, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento,\n"
+                                "    QtdEstoque, QtdAjuste, DataHora, Usuario, TipoAjuste, Motivo)\n"
+                                "select ")
+                     + numero
+                     + QStringLiteral(", est.COD_PROD, est.LOCALIZACAO, est.LOTE, est.DTFAB, est.DTVENCTO,\n"
+                                      "    est.QUANTIDADE, -est.QUANTIDADE, ")
+                     + inicioDoDia(m_c, m_c.dialeto().agora())
+                     + QStringLiteral(", CAST(:pUsuario AS VARCHAR(255)), 1, CAST(:pMotivo AS VARCHAR(100))\n") + origem,
+                 base);
+        executar(QStringLiteral("insert into InventarioAjuste (CodInventarioItem, CodAjuste)\nselect itm.CodInventarioItem, ")
+                     + numero + u'\n' + origem,
+                 base);
+    }
+
+    // The scope's stock goes, and so does the stock at the position of any counted item
+    // outside the scope (its count replaces it as well).
+    void removerEstoqueDoEscopo()
+    {
+        if (m_escopoProduto) {
+            executar(QStringLiteral("delete from ESTOQUE where COD_PROD in\n"
+                                    "    (select CodProduto from InventarioProduto where CodInventario = :pCodInventario)"));
+        } else {
+            executar(QStringLiteral("delete from ESTOQUE where LOCALIZACAO in\n"
+                                    "    (select Localizacao from InventarioEndereco where CodInventario = :pCodInventario)"));
+        }
+        const QString foraDoEscopo =
+            m_escopoProduto
+                ? QStringLiteral("COD_PROD in (select itm.CodProduto from InventarioItem itm where itm.CodInventario = :pCodInventario\n"
+                                 "      and not exists (select 1 from InventarioProduto esc where esc.CodInventario = :pCodInventario"
+                                 " and esc.CodProduto = itm.CodProduto))")
+                : QStringLiteral("LOCALIZACAO in (select itm.Localizacao from InventarioItem itm where itm.CodInventario = :pCodInventario\n"
+                                 "      and not exists (select 1 from InventarioEndereco esc where esc.CodInventario = :pCodInventario"
+                                 " and esc.Localizacao = itm.Localizacao))");
+        executar(QStringLiteral("delete from ESTOQUE where ") + foraDoEscopo
+                 + QStringLiteral("\n  and exists (select 1 from InventarioItem itm\n") + ContagemFinal
+                 + QStringLiteral("    where itm.CodInventario = :pCodInventario and itm.Localizacao = ESTOQUE.LOCALIZACAO\n"
+                                  "      and itm.CodProduto = ESTOQUE.COD_PROD and coalesce(itm.Lote, '') = coalesce(ESTOQUE.LOTE, ''))"));
+    }
+
+    void gravarEstoqueContado()
+    {
+        executar(QStringLiteral("insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, COD_TIPO, QUANTIDADE, DTFAB, DTVENCTO, LOTE_VEZ, Data_e, Usuario)\n"
+                                "select itm.CodProduto, itm.Lote, itm.Localizacao, edc.COD_TIPO, cnt.QtdContagem, itm.DtFabricacao,\n"
+                                "    itm.DtVencimento, 'N', cnt.DataHora, cnt.Usuario\n"
+                                "from InventarioItem itm\n")
+                 + ContagemFinal
+                 + QStringLiteral("    left join ENDERECO edc on edc.LOCALIZACAO = itm.Localizacao\n"
+                                  "where itm.CodInventario = :pCodInventario and itm.CodProduto <> 0 and cnt.QtdContagem > 0"));
+    }
+
+    // One adjustment per counted item (count minus stock, also when zero), dated on the day
+    // of its standing count and signed by the user who made it.
+    void ajustarItensContados()
+    {
+        const QString origem = QStringLiteral("from InventarioItem itm\n") + ContagemFinal
+                               + QStringLiteral("where itm.CodInventario = :pCodInventario and itm.CodProduto <> 0 and itm.Localizacao <> ''");
+        const QString numero = QStringLiteral("CAST(:pBase AS INTEGER) + row_number() over (order by itm.CodInventarioItem)");
+        const Parametros base{{"pBase", ultimoAjuste()}};
+        executar(QStringLiteral("insert into Ajuste (CodAjuste, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento,\n"
+                                "    QtdEstoque, QtdAjuste, DataHora, Usuario, TipoAjuste, Motivo)\n"
+                                "select ")
+                     + numero
+                     + QStringLiteral(", itm.CodProduto, itm.Localizacao, itm.Lote, itm.DtFabricacao, itm.DtVencimento,\n"
+                                      "    coalesce(itm.QtdEstoque, 0), cnt.QtdContagem - coalesce(itm.QtdEstoque, 0), ")
+                     + inicioDoDia(m_c, QStringLiteral("cnt.DataHora"))
+                     + QStringLiteral(", cnt.Usuario, 1, CAST(:pMotivo AS VARCHAR(100))\n") + origem,
+                 base);
+        executar(QStringLiteral("insert into InventarioAjuste (CodInventarioItem, CodAjuste)\nselect itm.CodInventarioItem, ")
+                     + numero + u'\n' + origem,
+                 base);
+    }
+
+    // The net adjustment of each product, booked at the segregated address under reason 2
+    // (shortage) or 3 (surplus), one row per product and reason with an empty lot.
+    void segregarDiferencas()
+    {
+        const Parametros ultimo{{"pUltimoAjusteAnterior", m_ultimoAjusteAnterior}};
+        // The adjustments of this finish are a key range: read by the primary key, whatever
+        // the statistics of the freshly filled tables say.
+        const QString somas = QStringLiteral(
+            "(select ajs.CodProduto,\n"
+            "        case when SUM(ajs.QtdAjuste) < 0 then 2 else 3 end as CodMotivo,\n"
+            "        abs(SUM(ajs.QtdAjuste)) as QtdAjuste\n"
+            "    from Ajuste ajs\n"
+            "    where ajs.CodAjuste > CAST(:pUltimoAjusteAnterior AS INTEGER)\n"
+            "    group by ajs.CodProduto\n"
+            "    having SUM(ajs.QtdAjuste) <> 0) dif\n");
+        const QString mesmaLinha = QStringLiteral(
+            "seg.Localizacao = :pSegregado and seg.CodMotivo = dif.CodMotivo and seg.CodProduto = dif.CodProduto\n"
+            "    and coalesce(seg.Lote, '') = ''");
+        executar(QStringLiteral("update EstoqueSegregado as seg set\n"
+                                "    Quantidade = seg.Quantidade + dif.QtdAjuste, Data = ")
+                 + m_c.dialeto().agora()
+                 + QStringLiteral(", Usuario = CAST(:pUsuario AS VARCHAR(255))\nfrom ") + somas
+                 + QStringLiteral("where ") + mesmaLinha,
+                 ultimo);
+        executar(QStringLiteral("insert into EstoqueSegregado (Localizacao, CodMotivo, CodProduto, Lote, Quantidade, Data, Usuario)\n"
+                                "select CAST(:pSegregado AS VARCHAR(15)), dif.CodMotivo, dif.CodProduto, '', dif.QtdAjuste, ")
+                 + m_c.dialeto().agora() + QStringLiteral(", CAST(:pUsuario AS VARCHAR(255))\nfrom ") + somas
+                 + QStringLiteral("where not exists (select 1 from EstoqueSegregado seg where ") + mesmaLinha
+                 + u')',
+                 ultimo);
+    }
+
+    void removerQuantidadesZeradas()
+    {
+        executar(QStringLiteral("delete from EstoqueSegregado where Quantidade = 0"));
+        executar(QStringLiteral("delete from ESTOQUE where QUANTIDADE = 0"));
+    }
+
+    void gravarTotaisFinais()
+    {
+        const QString contados = QStringLiteral(" from InventarioItem itm\n") + ContagemFinal
+                                 + QStringLiteral("    where itm.CodInventario = :pCodInventario and itm.CodProduto <> 0)");
+        executar(QStringLiteral("update Inventario set\n"
+                                "    QtdProdFinInv = (select count(distinct itm.CodProduto)")
+                 + contados + QStringLiteral(",\n    QtdUnidFinInv = (select coalesce(SUM(cnt.QtdContagem), 0)") + contados
+                 + QStringLiteral(",\n    QtdProdFinEst = (select count(distinct COD_PROD) from ESTOQUE),\n"
+                                  "    QtdUnidFinEst = (select coalesce(SUM(QUANTIDADE), 0) from ESTOQUE)\n"
+                                  "where CodInventario = :pCodInventario"));
+    }
+
+    // When one lot was counted with different dates at several addresses, the latest dates win.
+    void atualizarLotes()
+    {
+        executar(QStringLiteral("update TbLote as lte set DtFabricacao = nov.DtFabricacao, DtVencimento = nov.DtVencimento\n"
+                                "from (select div.CodProduto, div.Lote, div.DtFabricacao, div.DtVencimento,\n"
+                                "        row_number() over (partition by div.CodProduto, div.Lote\n"
+                                "                           order by div.DtFabricacao desc, div.DtVencimento desc) as Ordem\n"
+                                "    from (")
+                 + FinalizacaoInventario::SqlLotesDivergentes()
+                 + QStringLiteral(") div) nov\n"
+                                  "where nov.Ordem = 1 and lte.CdProduto = nov.CodProduto and lte.NmLote = nov.Lote"));
+    }
+
+    Conexao &m_c;
+    int m_codigo;
+    bool m_escopoProduto;
+    Parametros m_parametros;
+    int m_ultimoAjusteAnterior = 0;
+};
+
+// Reads the inventory inside the transaction and refuses what cannot be finished; returns
+// whether its scope is a product scope.
+bool conferirFinalizavel(Conexao &c, int codigo)
+{
+    const QString texto = QString::number(codigo);
+    const ResultSet inv = c.Abrir(QStringLiteral("select TipoInventario, Status from Inventario where CodInventario = :pCodInventario"),
+                                  {{"pCodInventario", codigo}});
+    if (inv.IsEmpty())
+        throw Recusa(QStringLiteral("Inventário ") + texto + QStringLiteral(" não encontrado."));
+    if (inv.AsInteger(QStringLiteral("Status")) != StatusEmContagem)
+        throw Recusa(QStringLiteral("O Inventário ") + texto + QStringLiteral(" não está em contagem (") +
+                     DescricaoStatusBancada(inv.AsInteger(QStringLiteral("Status"))) + QStringLiteral(") e não pode ser finalizado."));
+    const int abertos = c.Escalar(QStringLiteral("select count(*) from InventarioItem where CodInventario = :pCodInventario and Status <> 2"),
+                                  {{"pCodInventario", codigo}}, 0)
+                            .toInt();
+    if (abertos > 0)
+        throw Recusa(QStringLiteral("O Inventário ") + texto + QStringLiteral(" tem ") + QString::number(abertos)
+                     + QStringLiteral(" item(ns) aguardando recontagem e não pode ser finalizado."));
+    const int tipo = inv.AsInteger(QStringLiteral("TipoInventario"));
+    return tipo == TipoPrioritario || tipo == TipoDiario;
+}
+
+void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *historico)
+{
+    padrao().LogInfoFmt(QStringLiteral("Finalizando Inventário %d."), {codigo});
+    try {
+        Transacao t(c);
+        Finalizacao(c, codigo, usuario, conferirFinalizavel(c, codigo)).executar();
+        if (historico) {
+            historico->CodigoRegistro = codigo;
+            historico->Observacao = QStringLiteral("Finalização do Inventário(") + QString::number(codigo) + u')';
+            historico->Salvar();
+        }
+        t.Commit();
+    } catch (const Recusa &e) {
+        padrao().LogErro(e.mensagem());
+    } catch (const Erro &e) {
+        padrao().LogErroFmt(QStringLiteral("Erro ao finalizar Inventário %d: %s"), {codigo, e.mensagem()});
+    }
+    padrao().LogInfoFmt(QStringLiteral("Inventário %d finalizado."), {codigo});
+}
+
+}
+
+QString FinalizacaoInventario::SqlLotesDivergentes()
+{
+    return QStringLiteral("select itm.DtFabricacao, itm.DtVencimento, itm.CodProduto, itm.Lote\n"
+                          "    from InventarioItem itm\n"
+                          "    inner join ENDERECO edc on itm.Localizacao = edc.LOCALIZACAO\n")
+           + ContagemFinal
+           + QStringLiteral("    inner join TbLote lt on lt.CdProduto = itm.CodProduto and lt.NmLote = itm.Lote\n"
+                            "    where itm.CodInventario = :pCodInventario and cnt.QtdContagem > 0\n"
+                            "      and lt.DtVencimento <> itm.DtVencimento\n"
+                            "    group by itm.DtFabricacao, itm.DtVencimento, itm.CodProduto, itm.Lote");
+}
+
+void FinalizacaoInventario::Finalizar(int pCodInventario, const QString &pUsuario, THistorico &pHistorico)
+{
+    finalizar(TdmPrincipal::Instancia().cntPrincipal(), pCodInventario, pUsuario, &pHistorico);
+}
+
+void FinalizacaoInventario::Finalizar(Conexao &pConexao, int pCodInventario, const QString &pUsuario)
+{
+    finalizar(pConexao, pCodInventario, pUsuario, nullptr);
+}
+
+void FinalizacaoInventario::Cancelar(int pCodInventario, const QString &pMotivo, THistorico &pHistorico)
+{
+    const QString motivo = pMotivo.trimmed();
+    if (motivo.isEmpty())
+        throw Erro(QStringLiteral("Motivo de Cancelamento inválido!\nInforme o motivo de cancelamento do Inventário."));
+    if (motivo.size() > TamanhoMotivo)
+        throw Erro(QStringLiteral("Motivo de Cancelamento inválido!\nO motivo pode ter no máximo ")
+                   + QString::number(TamanhoMotivo) + QStringLiteral(" caracteres."));
+
+    padrao().LogInfoFmt(QStringLiteral("Cancelando Inventário %d."), {pCodInventario});
+    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    const QString texto = QString::number(pCodInventario);
+    try {
+        Transacao t(c);
+        const int alterados = c.ExecutarContando(
+            QStringLiteral("update Inventario set Termino = ") + c.dialeto().agora()
+                + QStringLiteral(", Status = 3, MotivoCancelamento = :pMotivo\n"
+                                 "where CodInventario = :pCodInventario and Status in (0, 1)"),
+            {{"pCodInventario", pCodInventario}, {"pMotivo", motivo}});
+        if (alterados != 1) {
+            const QVariant status = c.Escalar(QStringLiteral("select Status from Inventario where CodInventario = :pCodInventario"),
+                                              {{"pCodInventario", pCodInventario}});
+            if (status.isNull())
+                throw Recusa(QStringLiteral("Inventário ") + texto + QStringLiteral(" não encontrado."));
+            throw Recusa(QStringLiteral("O Inventário ") + texto + QStringLiteral(" está ")
+                         + DescricaoStatusBancada(status.toInt()) + QStringLiteral(" e não pode ser cancelado."));
+        }
+        pHistorico.CodigoRegistro = pCodInventario;
+        pHistorico.Observacao = QStringLiteral("Cancelamento do Inventário(") + texto + u')';
+        pHistorico.Salvar();
+        t.Commit();
+    } catch (const Recusa &e) {
+        padrao().LogErro(e.mensagem());
+    } catch (const Erro &e) {
+        padrao().LogErroFmt(QStringLiteral("Erro ao cancelar Inventário %d: %s"), {pCodInventario, e.mensagem()});
+    }
+}

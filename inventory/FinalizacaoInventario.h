@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class Conexao;
+class THistorico;
+
+// The two ends of an inventory: finishing (the standing counts become stock, every
+// difference is booked as an adjustment) and cancelling. Each is one transaction on one
+// connection; on any failure nothing of it stays and the error reaches the caller.
+class FinalizacaoInventario
+{
+public:
+    // Finishes inventory pCodInventario, which must be counting (status 1) with no item
+    // waiting for a recount, on the main connection:
+    //  - stock of the scope that was never counted becomes closed items, adjusted to zero;
+    //  - the scope's ESTOQUE rows (addresses for kinds 0 and 2, products for kinds 1 and 3)
+    //    are replaced by the counted quantities above zero;
+    //  - one Ajuste (count minus stock) and one InventarioAjuste link per counted item;
+    //  - the net difference per product is booked at the segregated address "88888888"
+    //    (reason 2 when negative, 3 otherwise) into the product's existing row or a new one;
+    //  - zero-quantity rows of ESTOQUE and EstoqueSegregado are removed;
+    //  - Termino, status 2, the final figures, and the counted lot dates written to TbLote;
+    //  - pHistorico is stored with "Finalização do Inventário(<code>)".
+    // pUsuario is the logged-in user's name, written on the adjustments of uncounted stock
+    // and on the segregated rows.
+    static void Finalizar(int pCodInventario, const QString &pUsuario, THistorico &pHistorico);
+    // The same on any connection, without history (another station, benchmarks).
+    static void Finalizar(Conexao &pConexao, int pCodInventario, const QString &pUsuario);
+
+    // Cancels an open or counting inventory: Termino, status 3 and the reason (required,
+    // at most 255 characters), with the history "Cancelamento do Inventário(<code>)".
+    static void Cancelar(int pCodInventario, const QString &pMotivo, THistorico &pHistorico);
+
+    // Counted lots (count above zero, address in ENDERECO) whose expiry date differs from
+    // TbLote: DtFabricacao, DtVencimento, CodProduto, Lote; parameter :pCodInventario.
+    static QString SqlLotesDivergentes();
+
+    static constexpr int TamanhoMotivo = 255;
+};
