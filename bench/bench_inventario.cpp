@@ -66,22 +66,7 @@ void linha(const QString &passo, qint64 ms, const QString &nota = QString())
 
 DadosConexao servidorPg(const QString &banco)
 {
-    DadosConexao d;
-    d.motor = Motor::PostgreSQL;
-    for (const QString &parte : qEnvironmentVariable("ARVIO_TEST_PG").split(u' ', Qt::SkipEmptyParts)) {
-        const QString chave = parte.section(u'=', 0, 0);
-        const QString valor = parte.section(u'=', 1);
-        if (chave == u"host")
-            d.servidor = valor;
-        else if (chave == u"port")
-            d.porta = valor.toInt();
-        else if (chave == u"user")
-            d.usuario = valor;
-        else if (chave == u"password")
-            d.senha = valor;
-    }
-    d.banco = banco;
-    return d;
+    return DataLink::servidorPostgres(qEnvironmentVariable("ARVIO_TEST_PG"), banco);
 }
 
 // A program folder with a generated warehouse and the gateway open on it; everything is

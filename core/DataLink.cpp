@@ -175,6 +175,26 @@ ValoresExtraidos extrair(const QString &provider)
     return v;
 }
 
+DadosConexao servidorPostgres(const QString &texto, const QString &banco)
+{
+    DadosConexao d;
+    d.motor = Motor::PostgreSQL;
+    for (const QString &parte : texto.split(u' ', Qt::SkipEmptyParts)) {
+        const QString chave = parte.section(u'=', 0, 0);
+        const QString valor = parte.section(u'=', 1);
+        if (chave == u"host")
+            d.servidor = valor;
+        else if (chave == u"port")
+            d.porta = valor.toInt();
+        else if (chave == u"user")
+            d.usuario = valor;
+        else if (chave == u"password")
+            d.senha = valor;
+    }
+    d.banco = banco;
+    return d;
+}
+
 QString montarSqlite(const QString &arquivoBanco) { return QStringLiteral("SQLite;Data Source=") + arquivoBanco; }
 
 QString montarPostgres(const QString &host, int porta, const QString &banco, const QString &usuario, const QString &senha)

@@ -43,6 +43,10 @@ ValoresExtraidos extrair(const QString &provider);
 // The provider name: the text before the first ";".
 QString nomeProvider(const QString &provider);
 
+// A PostgreSQL server named the way tests and benchmarks receive it
+// ("host=... port=... user=... password=..."), for the given database.
+DadosConexao servidorPostgres(const QString &texto, const QString &banco);
+
 // Provider value for the two engines, items in the editor's order.
 QString montarSqlite(const QString &arquivoBanco);
 QString montarPostgres(const QString &host, int porta, const QString &banco, const QString &usuario, const QString &senha);
