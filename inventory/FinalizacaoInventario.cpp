@@ -125,20 +125,10 @@ private:
         const QString origem = estoqueDoEscopo() + QStringLiteral("    inner join InventarioItem itm on ") + ItemDaPosicao
                                + QStringLiteral("\nwhere not exists (select 1 from InventarioContagemFinal fnl"
                                                 " where fnl.CodInventarioItem = itm.CodInventarioItem)");
-        const QString numero = QStringLiteral("CAST(:pBase AS INTEGER) + row_number() over (order by itm.CodInventarioItem, est.LOTE)");
-        const Parametros base{{"pBase", ultimoAjuste()}};
-        executar(QStringLiteral("insert into Ajuste (CodAjuste, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento,\n"
-                                "    QtdEstoque, QtdAjuste, DataHora, Usuario, TipoAjuste, Motivo)\n"
-                                "select ")
-                     + numero
-                     + QStringLiteral(", est.COD_PROD, est.LOCALIZACAO, est.LOTE, est.DTFAB, est.DTVENCTO,\n"
-                                      "    est.QUANTIDADE, -est.QUANTIDADE, ")
-                     + inicioDoDia(m_c, m_c.dialeto().agora())
-                     + QStringLiteral(", CAST(:pUsuario AS VARCHAR(255)), 1, CAST(:pMotivo AS VARCHAR(100))\n") + origem,
-                 base);
-        executar(QStringLiteral("insert into InventarioAjuste (CodInventarioItem, CodAjuste)\nselect itm.CodInventarioItem, ")
-                     + numero + u'\n' + origem,
-                 base);
+        lancarAjustes(origem, QStringLiteral("itm.CodInventarioItem, est.LOTE"),
+                      QStringLiteral("est.COD_PROD, est.LOCALIZACAO, est.LOTE, est.DTFAB, est.DTVENCTO,\n"
+                                     "    est.QUANTIDADE, -est.QUANTIDADE"),
+                      inicioDoDia(m_c, m_c.dialeto().agora()), QStringLiteral("CAST(:pUsuario AS VARCHAR(255))"));
     }
 
     // The scope's stock goes, and so does the stock at the position of any counted item
@@ -183,16 +173,26 @@ private:
     {
         const QString origem = QStringLiteral("from InventarioItem itm\n") + ContagemFinal
                                + QStringLiteral("where itm.CodInventario = :pCodInventario and itm.CodProduto <> 0 and itm.Localizacao <> ''");
-        const QString numero = QStringLiteral("CAST(:pBase AS INTEGER) + row_number() over (order by itm.CodInventarioItem)");
+        lancarAjustes(origem, QStringLiteral("itm.CodInventarioItem"),
+                      QStringLiteral("itm.CodProduto, itm.Localizacao, itm.Lote, itm.DtFabricacao, itm.DtVencimento,\n"
+                                     "    coalesce(itm.QtdEstoque, 0), cnt.QtdContagem - coalesce(itm.QtdEstoque, 0)"),
+                      inicioDoDia(m_c, QStringLiteral("cnt.DataHora")), QStringLiteral("cnt.Usuario"));
+    }
+
+    // One adjustment (type 1) per row of `origem`, numbered after the last one in the order
+    // `ordem`, each linked to its inventory item. `valores` gives product, address, lot,
+    // manufacture and expiry dates, stock and adjustment; `dataHora` and `usuario` the
+    // expressions for when and by whom.
+    void lancarAjustes(const QString &origem, const QString &ordem, const QString &valores, const QString &dataHora,
+                       const QString &usuario)
+    {
+        const QString numero = QStringLiteral("CAST(:pBase AS INTEGER) + row_number() over (order by ") + ordem + u')';
         const Parametros base{{"pBase", ultimoAjuste()}};
         executar(QStringLiteral("insert into Ajuste (CodAjuste, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento,\n"
                                 "    QtdEstoque, QtdAjuste, DataHora, Usuario, TipoAjuste, Motivo)\n"
                                 "select ")
-                     + numero
-                     + QStringLiteral(", itm.CodProduto, itm.Localizacao, itm.Lote, itm.DtFabricacao, itm.DtVencimento,\n"
-                                      "    coalesce(itm.QtdEstoque, 0), cnt.QtdContagem - coalesce(itm.QtdEstoque, 0), ")
-                     + inicioDoDia(m_c, QStringLiteral("cnt.DataHora"))
-                     + QStringLiteral(", cnt.Usuario, 1, CAST(:pMotivo AS VARCHAR(100))\n") + origem,
+                     + numero + QStringLiteral(", ") + valores + QStringLiteral(", ") + dataHora + QStringLiteral(", ")
+                     + usuario + QStringLiteral(", 1, CAST(:pMotivo AS VARCHAR(100))\n") + origem,
                  base);
         executar(QStringLiteral("insert into InventarioAjuste (CodInventarioItem, CodAjuste)\nselect itm.CodInventarioItem, ")
                      + numero + u'\n' + origem,

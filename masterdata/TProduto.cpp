@@ -128,6 +128,21 @@ qint64 numeroDoFiltro(const QString &nome, const QString &valor)
         throw Erro(QStringLiteral("Valor inválido para o filtro ") + nome + QStringLiteral(": \"") + valor.left(30) + u'"');
     return n;
 }
+
+// A picking address loaded on first read from its code; null when there is none.
+TEndereco *enderecoSobDemanda(std::unique_ptr<TEndereco> &endereco, int codigo)
+{
+    if (!endereco && codigo > 0)
+        endereco = TEndereco::PegarEndereco(codigo);
+    return endereco.get();
+}
+
+// Replaces a picking address; its code follows (0 when none).
+void trocarEndereco(std::unique_ptr<TEndereco> &endereco, int &codigo, std::unique_ptr<TEndereco> novo)
+{
+    endereco = std::move(novo);
+    codigo = endereco ? endereco->Codigo : 0;
+}
 }
 
 TProduto::TProduto()
@@ -141,15 +156,12 @@ TProduto::~TProduto() = default;
 
 TEndereco *TProduto::Endereco()
 {
-    if (!FEndereco && FCodigoEndereco > 0)
-        FEndereco = TEndereco::PegarEndereco(FCodigoEndereco);
-    return FEndereco.get();
+    return enderecoSobDemanda(FEndereco, FCodigoEndereco);
 }
 
 void TProduto::SetEndereco(std::unique_ptr<TEndereco> pEndereco)
 {
-    FEndereco = std::move(pEndereco);
-    FCodigoEndereco = FEndereco ? FEndereco->Codigo : 0;
+    trocarEndereco(FEndereco, FCodigoEndereco, std::move(pEndereco));
 }
 
 void TProduto::SetCodigoEndereco(int pCodigo)
@@ -162,15 +174,12 @@ void TProduto::SetCodigoEndereco(int pCodigo)
 
 TEndereco *TProduto::GetEnderecoAntigo()
 {
-    if (!FEnderecoAntigo && FCodigoEnderecoAntigo > 0)
-        FEnderecoAntigo = TEndereco::PegarEndereco(FCodigoEnderecoAntigo);
-    return FEnderecoAntigo.get();
+    return enderecoSobDemanda(FEnderecoAntigo, FCodigoEnderecoAntigo);
 }
 
 void TProduto::SetEnderecoAntigo(std::unique_ptr<TEndereco> pEndereco)
 {
-    FEnderecoAntigo = std::move(pEndereco);
-    FCodigoEnderecoAntigo = FEnderecoAntigo ? FEnderecoAntigo->Codigo : 0;
+    trocarEndereco(FEnderecoAntigo, FCodigoEnderecoAntigo, std::move(pEndereco));
 }
 
 // --- lookups

@@ -2,7 +2,9 @@
 
 #include "Conexao.h"
 #include "Erro.h"
+#include "Log.h"
 #include "ResultSet.h"
+#include "THistorico.h"
 
 namespace {
 QString nome(const char *texto) { return QString::fromLatin1(texto); }
@@ -40,4 +42,36 @@ void GravarConcessoes(Conexao &conexao, const TabelaConcessao &destino, int dono
         inserir.Bind(QStringLiteral("pItem"), marcados.ValorEm(i, colunaItem).toInt());
         inserir.Executar();
     }
+}
+
+int SalvarComConcessoes(Conexao &conexao, const QString &prefixo, const TabelasConcessao &tabelas,
+                        const ResultSet &modulos, const ResultSet &funcoes, THistorico &historico,
+                        const std::function<int()> &gravarDono)
+{
+    try {
+        Transacao t(conexao);
+        const int dono = gravarDono();
+        GravarConcessoes(conexao, tabelas.modulos, dono, modulos);
+        GravarConcessoes(conexao, tabelas.funcoes, dono, funcoes);
+        historico.CodigoRegistro = dono;
+        historico.Salvar();
+        t.Commit();
+        return dono;
+    } catch (const Erro &e) {
+        LogError(prefixo + e.mensagem());
+        throw Erro(e.mensagem());
+    }
+}
+
+void ExcluirComConcessoes(Conexao &conexao, const TabelasConcessao &tabelas, int dono, THistorico &historico,
+                          const QString &observacao, const std::function<void()> &apagarDono)
+{
+    Transacao t(conexao);
+    apagarDono();
+    ApagarConcessoes(conexao, tabelas.modulos, dono);
+    ApagarConcessoes(conexao, tabelas.funcoes, dono);
+    historico.CodigoRegistro = dono;
+    historico.Observacao = observacao;
+    historico.Salvar();
+    t.Commit();
 }

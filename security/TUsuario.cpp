@@ -14,8 +14,8 @@ const TPadrao &padrao()
     return p;
 }
 
-constexpr TabelaConcessao ModulosDoUsuario{"tbUsuarioModulo", "cdUsuario", "cdModulo"};
-constexpr TabelaConcessao FuncoesDoUsuario{"tbUsuarioFuncao", "cdUsuario", "cdFuncao"};
+constexpr TabelasConcessao ConcessoesDoUsuario{{"tbUsuarioModulo", "cdUsuario", "cdModulo"},
+                                               {"tbUsuarioFuncao", "cdUsuario", "cdFuncao"}};
 
 // Tables whose rows name a user: while one of them does, the user cannot be deleted.
 const char *const TabelasQueCitamUsuario[] = {"tbHistorico", "tbSaidaVolumeHistorico", "TbEstoqueCheckList",
@@ -173,10 +173,8 @@ void TUsuario::Salvar(const ResultSet &pModulosExtras, const ResultSet &pFuncoes
         pHistorico.Observacao = QStringLiteral("Cadastro de Novo Usuário: ") + Nome;
         Senha = QLatin1String(SenhaPadrao);
     }
-    const int codigoAnterior = Codigo;
     Conexao &c = principal();
-    try {
-        Transacao t(c);
+    Codigo = SalvarComConcessoes(c, Prefixo(), ConcessoesDoUsuario, pModulosExtras, pFuncoesExtras, pHistorico, [&] {
         const Parametros valores{{"pCdUsuario", Codigo},
                                  {"pCdPerfil", Perfil()->Codigo},
                                  {"pNmUsuario", Nome.left(255)},
@@ -189,40 +187,27 @@ void TUsuario::Salvar(const ResultSet &pModulosExtras, const ResultSet &pFuncoes
             c.Executar(QStringLiteral("insert into tbUsuario (cdUsuario, cdPerfil, nmUsuario, Senha, cdUsuarioStatus)\n"
                                       "values (:pCdUsuario, :pCdPerfil, :pNmUsuario, :pSenha, :pCdUsuarioStatus)"),
                        comCodigo);
-            Codigo = novo;
-        } else {
-            c.Executar(QStringLiteral("update tbUsuario set cdPerfil = :pCdPerfil, nmUsuario = :pNmUsuario, Senha = :pSenha,\n"
-                                      "       cdUsuarioStatus = :pCdUsuarioStatus\n"
-                                      "where cdUsuario = :pCdUsuario"),
-                       valores);
+            return novo;
         }
-        GravarConcessoes(c, ModulosDoUsuario, Codigo, pModulosExtras);
-        GravarConcessoes(c, FuncoesDoUsuario, Codigo, pFuncoesExtras);
-        pHistorico.CodigoRegistro = Codigo;
-        pHistorico.Salvar();
-        t.Commit();
-    } catch (const Erro &e) {
-        Codigo = codigoAnterior;
-        LogError(Prefixo() + e.mensagem());
-        throw Erro(e.mensagem());
-    }
+        c.Executar(QStringLiteral("update tbUsuario set cdPerfil = :pCdPerfil, nmUsuario = :pNmUsuario, Senha = :pSenha,\n"
+                                  "       cdUsuarioStatus = :pCdUsuarioStatus\n"
+                                  "where cdUsuario = :pCdUsuario"),
+                   valores);
+        return Codigo;
+    });
 }
 
 void TUsuario::Excluir(int pCodigo, THistorico &pHistorico)
 {
     Conexao &c = principal();
     try {
-        Transacao t(c);
-        if (citado(c, pCodigo))
-            throw Erro(QStringLiteral("O usuário %1 é citado em outros registros.").arg(pCodigo));
-        c.Executar(QStringLiteral("delete from tbUsuario where cdUsuario = :pCdUsuario"), {{"pCdUsuario", pCodigo}});
-        // A later user may receive this code again: it must not inherit these grants.
-        ApagarConcessoes(c, ModulosDoUsuario, pCodigo);
-        ApagarConcessoes(c, FuncoesDoUsuario, pCodigo);
-        pHistorico.CodigoRegistro = pCodigo;
-        pHistorico.Observacao = QStringLiteral("Exclusão do Cadastro do Usuário");
-        pHistorico.Salvar();
-        t.Commit();
+        ExcluirComConcessoes(c, ConcessoesDoUsuario, pCodigo, pHistorico, QStringLiteral("Exclusão do Cadastro do Usuário"),
+                             [&] {
+                                 if (citado(c, pCodigo))
+                                     throw Erro(QStringLiteral("O usuário %1 é citado em outros registros.").arg(pCodigo));
+                                 c.Executar(QStringLiteral("delete from tbUsuario where cdUsuario = :pCdUsuario"),
+                                            {{"pCdUsuario", pCodigo}});
+                             });
     } catch (const Erro &e) {
         LogError(padrao().Prefixo() + e.mensagem());
         padrao().LogErro(QStringLiteral("Operação inválida!\nExistem vínculos que impedem a exclusão deste usuário. \n"

@@ -13,8 +13,8 @@ const TPadrao &padrao()
     return p;
 }
 
-constexpr TabelaConcessao ModulosDoPerfil{"tbUsuarioPerfilModulo", "cdPerfil", "cdModulo"};
-constexpr TabelaConcessao FuncoesDoPerfil{"tbUsuarioPerfilFuncao", "cdPerfil", "cdFuncao"};
+constexpr TabelasConcessao ConcessoesDoPerfil{{"tbUsuarioPerfilModulo", "cdPerfil", "cdModulo"},
+                                              {"tbUsuarioPerfilFuncao", "cdPerfil", "cdFuncao"}};
 
 QString ouCuringa(const QString &texto) { return texto.trimmed().isEmpty() ? QStringLiteral("%") : texto; }
 
@@ -109,43 +109,27 @@ void TUsuarioPerfil::Salvar(THistorico &pHistorico)
     pHistorico.Observacao = (Codigo != 0 ? QStringLiteral("Alteração do Perfil de Usuário: ")
                                          : QStringLiteral("Cadastro de Novo Perfil de Usuário: "))
                             + Nome;
-    const int codigoAnterior = Codigo;
     Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
-    try {
-        Transacao t(c);
+    Codigo = SalvarComConcessoes(c, Prefixo(), ConcessoesDoPerfil, Modulos, Funcoes, pHistorico, [&] {
         if (Codigo == 0) {
-            Codigo = c.Escalar(QStringLiteral("select coalesce(max(cdPerfil), 0) + 1 from tbUsuarioPerfil")).toInt();
+            const int novo = c.Escalar(QStringLiteral("select coalesce(max(cdPerfil), 0) + 1 from tbUsuarioPerfil")).toInt();
             c.Executar(QStringLiteral("insert into tbUsuarioPerfil (cdPerfil, nmPerfil) values (:pCdPerfil, :pNmPerfil)"),
-                       {{"pCdPerfil", Codigo}, {"pNmPerfil", Nome.left(255)}});
-        } else {
-            c.Executar(QStringLiteral("update tbUsuarioPerfil set nmPerfil = :pNmPerfil where cdPerfil = :pCdPerfil"),
-                       {{"pCdPerfil", Codigo}, {"pNmPerfil", Nome.left(255)}});
+                       {{"pCdPerfil", novo}, {"pNmPerfil", Nome.left(255)}});
+            return novo;
         }
-        GravarConcessoes(c, ModulosDoPerfil, Codigo, Modulos);
-        GravarConcessoes(c, FuncoesDoPerfil, Codigo, Funcoes);
-        pHistorico.CodigoRegistro = Codigo;
-        pHistorico.Salvar();
-        t.Commit();
-    } catch (const Erro &e) {
-        Codigo = codigoAnterior;
-        LogError(Prefixo() + e.mensagem());
-        throw Erro(e.mensagem());
-    }
+        c.Executar(QStringLiteral("update tbUsuarioPerfil set nmPerfil = :pNmPerfil where cdPerfil = :pCdPerfil"),
+                   {{"pCdPerfil", Codigo}, {"pNmPerfil", Nome.left(255)}});
+        return Codigo;
+    });
 }
 
 void TUsuarioPerfil::Excluir(int pCodigo, THistorico &pHistorico)
 {
     Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
     try {
-        Transacao t(c);
-        c.Executar(QStringLiteral("delete from tbUsuarioPerfil where cdPerfil = :pCdPerfil"), {{"pCdPerfil", pCodigo}});
-        // A later profile may receive this code again: it must not inherit these grants.
-        ApagarConcessoes(c, ModulosDoPerfil, pCodigo);
-        ApagarConcessoes(c, FuncoesDoPerfil, pCodigo);
-        pHistorico.CodigoRegistro = pCodigo;
-        pHistorico.Observacao = QStringLiteral("Exclusão do Perfil de Usuário");
-        pHistorico.Salvar();
-        t.Commit();
+        ExcluirComConcessoes(c, ConcessoesDoPerfil, pCodigo, pHistorico, QStringLiteral("Exclusão do Perfil de Usuário"), [&] {
+            c.Executar(QStringLiteral("delete from tbUsuarioPerfil where cdPerfil = :pCdPerfil"), {{"pCdPerfil", pCodigo}});
+        });
     } catch (const Erro &e) {
         LogError(padrao().Prefixo() + e.mensagem());
         padrao().LogErro(QStringLiteral("Operação inválida!\nExistem usuários cadastrados com este perfil.\n"

@@ -8,10 +8,19 @@
 namespace {
 constexpr int LadoFigura = 40;
 
-QPixmap figuraVazia()
+// A button figure: a disc of `cor` with the symbol that `desenharSimbolo` paints over it.
+template<typename Desenho>
+QPixmap figuraEmDisco(const QColor &cor, Desenho desenharSimbolo)
 {
     QPixmap figura(LadoFigura, LadoFigura);
     figura.fill(Qt::transparent);
+    QPainter p(&figura);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(cor);
+    p.drawEllipse(2, 2, LadoFigura - 4, LadoFigura - 4);
+    desenharSimbolo(p);
+    p.end();
     return figura;
 }
 
@@ -67,36 +76,26 @@ void PainelMarca::paintEvent(QPaintEvent *)
 
 QPixmap FiguraAcessar()
 {
-    QPixmap figura = figuraVazia();
-    QPainter p(&figura);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(46, 139, 87));
-    p.drawEllipse(2, 2, LadoFigura - 4, LadoFigura - 4);
-    QPainterPath seta;
-    seta.moveTo(11, 17);
-    seta.lineTo(21, 17);
-    seta.lineTo(21, 11);
-    seta.lineTo(31, 20);
-    seta.lineTo(21, 29);
-    seta.lineTo(21, 23);
-    seta.lineTo(11, 23);
-    seta.closeSubpath();
-    p.setBrush(Qt::white);
-    p.drawPath(seta);
-    return figura;
+    return figuraEmDisco(QColor(46, 139, 87), [](QPainter &p) {
+        QPainterPath seta;
+        seta.moveTo(11, 17);
+        seta.lineTo(21, 17);
+        seta.lineTo(21, 11);
+        seta.lineTo(31, 20);
+        seta.lineTo(21, 29);
+        seta.lineTo(21, 23);
+        seta.lineTo(11, 23);
+        seta.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(seta);
+    });
 }
 
 QPixmap FiguraSair()
 {
-    QPixmap figura = figuraVazia();
-    QPainter p(&figura);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(178, 34, 34));
-    p.drawEllipse(2, 2, LadoFigura - 4, LadoFigura - 4);
-    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(13, 13, 27, 27);
-    p.drawLine(27, 13, 13, 27);
-    return figura;
+    return figuraEmDisco(QColor(178, 34, 34), [](QPainter &p) {
+        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(13, 13, 27, 27);
+        p.drawLine(27, 13, 13, 27);
+    });
 }

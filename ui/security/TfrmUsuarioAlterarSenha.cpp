@@ -1,25 +1,12 @@
 #include "TfrmUsuarioAlterarSenha.h"
 
+#include "FormularioConfirmacao.h"
 #include "Mensagens.h"
 
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-QLineEdit *campoSenha(const QString &nome, QWidget *pai)
-{
-    auto *campo = new QLineEdit(pai);
-    campo->setObjectName(nome);
-    campo->setEchoMode(QLineEdit::Password);
-    campo->setMaxLength(TUsuario::TamanhoMaximoSenha);
-    return campo;
-}
-}
 
 TfrmUsuarioAlterarSenha::TfrmUsuarioAlterarSenha(TUsuario &usuario, QWidget *pai)
     : TfrmPadrao(pai, Apresentacao::Modal)
@@ -29,30 +16,16 @@ TfrmUsuarioAlterarSenha::TfrmUsuarioAlterarSenha(TUsuario &usuario, QWidget *pai
     setWindowTitle(QStringLiteral("Alterar Senha"));
     setFixedSize(260, 180);
 
-    edtSenhaAtual = campoSenha(QStringLiteral("edtSenhaAtual"), this);
-    edtNovaSenha = campoSenha(QStringLiteral("edtNovaSenha"), this);
-    edtConfirmarSenha = campoSenha(QStringLiteral("edtConfirmarSenha"), this);
+    edtSenhaAtual = CampoSenha(QStringLiteral("edtSenhaAtual"), TUsuario::TamanhoMaximoSenha, this);
+    edtNovaSenha = CampoSenha(QStringLiteral("edtNovaSenha"), TUsuario::TamanhoMaximoSenha, this);
+    edtConfirmarSenha = CampoSenha(QStringLiteral("edtConfirmarSenha"), TUsuario::TamanhoMaximoSenha, this);
     auto *campos = new QFormLayout;
-    const auto linha = [&](const QString &legenda, QLineEdit *campo) {
-        auto *rotulo = new QLabel(legenda, this);
-        rotulo->setBuddy(campo);
-        campos->addRow(rotulo, campo);
-    };
-    linha(QStringLiteral("Senha &atual"), edtSenhaAtual);
-    linha(QStringLiteral("&Nova senha"), edtNovaSenha);
-    linha(QStringLiteral("C&onfirmar nova senha"), edtConfirmarSenha);
-
-    auto *botoes = new QDialogButtonBox(this);
-    btnOK = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnOK->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
-
-    auto *tudo = new QVBoxLayout(this);
-    tudo->addLayout(campos);
-    tudo->addWidget(botoes);
+    AdicionarLinha(campos, QStringLiteral("Senha &atual"), edtSenhaAtual, this);
+    AdicionarLinha(campos, QStringLiteral("&Nova senha"), edtNovaSenha, this);
+    AdicionarLinha(campos, QStringLiteral("C&onfirmar nova senha"), edtConfirmarSenha, this);
+    const BotoesConfirmacao botoes = MontarFormularioConfirmacao(this, campos);
+    btnOK = botoes.ok;
+    btnCancelar = botoes.cancelar;
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmUsuarioAlterarSenha::okClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,15 +2,13 @@
 
 #include "CodigoUsuario.h"
 #include "Erro.h"
+#include "FormularioConfirmacao.h"
 #include "Mensagens.h"
 
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TfrmUsuarioValidar::TfrmUsuarioValidar(QWidget *pai)
     : TfrmPadrao(pai, Apresentacao::Modal)
@@ -22,29 +20,13 @@ TfrmUsuarioValidar::TfrmUsuarioValidar(QWidget *pai)
     edtCodigo = new QLineEdit(this);
     edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
     edtCodigo->setMaxLength(9);
-    edtSenha = new QLineEdit(this);
-    edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    edtSenha->setEchoMode(QLineEdit::Password);
-    edtSenha->setMaxLength(255);
+    edtSenha = CampoSenha(QStringLiteral("edtSenha"), 255, this);
     auto *campos = new QFormLayout;
-    auto *rotuloCodigo = new QLabel(QStringLiteral("&Código"), this);
-    rotuloCodigo->setBuddy(edtCodigo);
-    auto *rotuloSenha = new QLabel(QStringLiteral("&Senha"), this);
-    rotuloSenha->setBuddy(edtSenha);
-    campos->addRow(rotuloCodigo, edtCodigo);
-    campos->addRow(rotuloSenha, edtSenha);
-
-    auto *botoes = new QDialogButtonBox(this);
-    btnOK = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnOK->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
-
-    auto *tudo = new QVBoxLayout(this);
-    tudo->addLayout(campos);
-    tudo->addWidget(botoes);
+    AdicionarLinha(campos, QStringLiteral("&Código"), edtCodigo, this);
+    AdicionarLinha(campos, QStringLiteral("&Senha"), edtSenha, this);
+    const BotoesConfirmacao botoes = MontarFormularioConfirmacao(this, campos);
+    btnOK = botoes.ok;
+    btnCancelar = botoes.cancelar;
 
     edtSenha->installEventFilter(this);
     connect(btnOK, &QPushButton::clicked, this, [this] { ExecutarMostrandoErro([this] { Confirmar(); }, this); });
