@@ -33,13 +33,7 @@ class TstGateway : public QObject
     }
     THistorico historico()
     {
-        THistorico h;
-        h.CodigoUsuario = 1;
-        h.CodigoFuncao = 11;
-        h.Estacao = QStringLiteral("ESTACAO01");
-        h.Modulo = QStringLiteral("Inventário");
-        h.Versao = QStringLiteral("1.0.0.1");
-        return h;
+        return BancoTeste::historicoDeTeste(11);
     }
 
 private Q_SLOTS:

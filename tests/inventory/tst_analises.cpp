@@ -9,20 +9,14 @@
 
 #include <QTest>
 
-using BancoTeste::Ambiente;
-
-class TstAnalises : public QObject
+class TstAnalises : public QObject, private BancoComArmazem
 {
     Q_OBJECT
 
-    std::unique_ptr<Ambiente> amb;
-    std::unique_ptr<ArmazemTeste> arm;
     int cd0101 = 0;
     int cd0102 = 0;
     int cd0201 = 0;
     int cd0301 = 0;
-
-    Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
 
     // Sector 1 picking (address 0201), sector 2 pallet (0101, 0102), sector 3 picking (0301).
     // Products 1001 (picking 0201), 1002 (picking 0201), 1003 (picking 0301).
@@ -95,15 +89,10 @@ class TstAnalises : public QObject
 private Q_SLOTS:
     void init()
     {
-        amb = std::make_unique<Ambiente>();
-        arm = std::make_unique<ArmazemTeste>(cnt());
+        abrirBanco();
         montarArmazem();
     }
-    void cleanup()
-    {
-        arm.reset();
-        amb.reset();
-    }
+    void cleanup() { fecharBanco(); }
 
     // ---------------------------------------------------------------- divergences and adjustments
 

@@ -8,19 +8,13 @@
 
 #include <QTest>
 
-using BancoTeste::Ambiente;
-
-class TstCheckList : public QObject
+class TstCheckList : public QObject, private BancoComArmazem
 {
     Q_OBJECT
 
-    std::unique_ptr<Ambiente> amb;
-    std::unique_ptr<ArmazemTeste> arm;
     int cd0101 = 0;
     int cd0102 = 0;
     int cd0201 = 0;
-
-    Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
 
     // Lines as "product|lot|address|expected|found|user", ordered.
     QString linhasDoCheckList(int id)
@@ -49,8 +43,7 @@ class TstCheckList : public QObject
 private Q_SLOTS:
     void init()
     {
-        amb = std::make_unique<Ambiente>();
-        arm = std::make_unique<ArmazemTeste>(cnt());
+        abrirBanco();
         arm->setor(1, QStringLiteral("PICKING"));
         arm->setor(2, QStringLiteral("PULMAO"), true);
         cd0101 = arm->endereco(QStringLiteral("0101"), 2);
@@ -64,11 +57,7 @@ private Q_SLOTS:
         arm->estoque(1001, QStringLiteral("L1"), QStringLiteral("0102"), 4, QDate(2026, 1, 1), QDate(2027, 1, 1));
         arm->estoque(1002, QString(), QStringLiteral("0101"), 5);
     }
-    void cleanup()
-    {
-        arm.reset();
-        amb.reset();
-    }
+    void cleanup() { fecharBanco(); }
 
     // ---------------------------------------------------------------- generation from the daily list
 

@@ -7,16 +7,9 @@
 
 #include <QTest>
 
-using BancoTeste::Ambiente;
-
-class TstColetor : public QObject
+class TstColetor : public QObject, private BancoComArmazem
 {
     Q_OBJECT
-
-    std::unique_ptr<Ambiente> amb;
-    std::unique_ptr<ArmazemTeste> arm;
-
-    Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
 
 private Q_SLOTS:
     // Pallet addresses 0101, 0102 and 010203040506070 (15 characters); picking 0201.
@@ -24,8 +17,7 @@ private Q_SLOTS:
     // L3 waiting at 99999999. 1002 "Feijão" (bar code 7891000): no stock.
     void init()
     {
-        amb = std::make_unique<Ambiente>();
-        arm = std::make_unique<ArmazemTeste>(cnt());
+        abrirBanco();
         arm->setor(1, QStringLiteral("PICKING"));
         arm->setor(2, QStringLiteral("PULMAO"), true);
         arm->endereco(QStringLiteral("0101"), 2);
@@ -41,11 +33,7 @@ private Q_SLOTS:
         arm->estoque(1001, QStringLiteral("L2"), QStringLiteral("0102"), 3, QDate(2026, 2, 1), QDate(2027, 2, 1));
         arm->estoque(1001, QStringLiteral("L3"), QStringLiteral("99999999"), 8, QDate(2026, 3, 1), QDate(2027, 3, 1));
     }
-    void cleanup()
-    {
-        arm.reset();
-        amb.reset();
-    }
+    void cleanup() { fecharBanco(); }
 
     void enderecosAindaAbertosParaOProduto()
     {

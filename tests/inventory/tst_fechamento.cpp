@@ -11,8 +11,6 @@
 
 #include <QTest>
 
-using BancoTeste::Ambiente;
-
 namespace {
 
 const QStringList TabelasTocadas{
@@ -24,25 +22,14 @@ const QStringList TabelasTocadas{
 
 THistorico historico()
 {
-    THistorico h;
-    h.CodigoUsuario = 1;
-    h.CodigoFuncao = 73;
-    h.Estacao = QStringLiteral("ESTACAO01");
-    h.Modulo = QStringLiteral("Inventário");
-    h.Versao = QStringLiteral("1.0.0.1");
-    return h;
+    return BancoTeste::historicoDeTeste(73);
 }
 
 }
 
-class TstFechamento : public QObject
+class TstFechamento : public QObject, private BancoComArmazem
 {
     Q_OBJECT
-
-    std::unique_ptr<Ambiente> amb;
-    std::unique_ptr<ArmazemTeste> arm;
-
-    Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
 
     // Sectors 1 (picking) and 2 (pallet); pallet addresses 0101, 0102 (the scope), 0103;
     // picking address 0201; products 1001..1004.
@@ -120,14 +107,9 @@ class TstFechamento : public QObject
 private Q_SLOTS:
     void init()
     {
-        amb = std::make_unique<Ambiente>();
-        arm = std::make_unique<ArmazemTeste>(cnt());
+        abrirBanco();
     }
-    void cleanup()
-    {
-        arm.reset();
-        amb.reset();
-    }
+    void cleanup() { fecharBanco(); }
 
     void finalizaInventarioGeografico()
     {

@@ -4,26 +4,24 @@
 // sectors, addresses, products, stock, inventories with items and counts, exactly as each
 // test case needs them.
 
+#include "BancoTeste.h"
 #include "Conexao.h"
 #include "Erro.h"
 #include "ResultSet.h"
+#include "TdmPrincipal.h"
 
 #include <QDate>
 #include <QList>
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 
 // Runs the operation and returns the message it raised ("" when it did not fail).
 template<typename Operacao>
 QString falha(Operacao operacao)
 {
-    try {
-        operacao();
-    } catch (const Erro &e) {
-        return e.mensagem();
-    }
-    return QString();
+    return BancoTeste::mensagemDe(operacao, QString());
 }
 
 // The fields of every row as "a|b|c" lines (NULL as "-"), in the set's order or sorted.
@@ -206,4 +204,25 @@ private:
     }
 
     Conexao &m_c;
+};
+
+// Per test case: a fresh database and the warehouse writer on its main connection.
+class BancoComArmazem
+{
+protected:
+    std::unique_ptr<BancoTeste::Ambiente> amb;
+    std::unique_ptr<ArmazemTeste> arm;
+
+    Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
+
+    void abrirBanco()
+    {
+        amb = std::make_unique<BancoTeste::Ambiente>();
+        arm = std::make_unique<ArmazemTeste>(cnt());
+    }
+    void fecharBanco()
+    {
+        arm.reset();
+        amb.reset();
+    }
 };

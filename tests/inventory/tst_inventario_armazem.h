@@ -7,8 +7,8 @@
 //   and 02010102 (product 200's own, no stock)
 //   products 100 "Produto Cem" and 200 "Produto Duzentos" of group "Fabricante X"; product
 //   100 has the bar code "0007891234"
+#include "BancoTeste.h"
 #include "Conexao.h"
-#include "THistorico.h"
 #include "TdmPrincipal.h"
 
 #include <QDate>
@@ -66,15 +66,15 @@ inline void criar()
     estoque(100, QString(), QStringLiteral("02010101"), 2, 10);
 }
 
+// A fresh database holding the warehouse above.
+struct AmbienteArmazem : BancoTeste::Ambiente
+{
+    AmbienteArmazem() { criar(); }
+};
+
 inline THistorico historico()
 {
-    THistorico h;
-    h.CodigoUsuario = 1;
-    h.CodigoFuncao = 67;
-    h.Estacao = QStringLiteral("ESTACAO01");
-    h.Modulo = QStringLiteral("Inventário");
-    h.Versao = QStringLiteral("1.0.0.1");
-    return h;
+    return BancoTeste::historicoDeTeste(67);
 }
 
 // An inventory written straight into the tables (kind, status, scope rows).

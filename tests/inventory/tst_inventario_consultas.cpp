@@ -6,7 +6,6 @@
 
 #include <QTest>
 
-using BancoTeste::Ambiente;
 using namespace Armazem;
 
 namespace {
@@ -51,14 +50,10 @@ class TstInventarioConsultas : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Ambiente> amb;
+    std::unique_ptr<AmbienteArmazem> amb;
 
 private Q_SLOTS:
-    void init()
-    {
-        amb = std::make_unique<Ambiente>();
-        criar();
-    }
+    void init() { amb = std::make_unique<AmbienteArmazem>(); }
     void cleanup() { amb.reset(); }
 
     void itensPorEndereco()

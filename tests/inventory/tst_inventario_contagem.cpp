@@ -10,7 +10,6 @@
 #include <atomic>
 #include <thread>
 
-using BancoTeste::Ambiente;
 using namespace Armazem;
 
 
@@ -70,14 +69,10 @@ class TstInventarioContagem : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Ambiente> amb;
+    std::unique_ptr<AmbienteArmazem> amb;
 
 private Q_SLOTS:
-    void init()
-    {
-        amb = std::make_unique<Ambiente>();
-        criar();
-    }
+    void init() { amb = std::make_unique<AmbienteArmazem>(); }
     void cleanup() { amb.reset(); }
 
     void regraDeContagem_data()

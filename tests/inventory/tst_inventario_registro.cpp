@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QTest>
 
-using BancoTeste::Ambiente;
 using namespace Armazem;
 
 namespace {
@@ -69,14 +68,10 @@ class TstInventarioRegistro : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Ambiente> amb;
+    std::unique_ptr<AmbienteArmazem> amb;
 
 private Q_SLOTS:
-    void init()
-    {
-        amb = std::make_unique<Ambiente>();
-        criar();
-    }
+    void init() { amb = std::make_unique<AmbienteArmazem>(); }
     void cleanup() { amb.reset(); }
 
     void salvarNovoGeografico()

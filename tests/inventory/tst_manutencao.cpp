@@ -15,16 +15,7 @@ int contar(const QString &tabela) { return cnt().Escalar(QStringLiteral("select 
 
 int processo(Conexao &c) { return c.Escalar(QStringLiteral("select pg_backend_pid()")).toInt(); }
 
-template <typename F>
-QString mensagemDe(F &&f)
-{
-    try {
-        f();
-    } catch (const Erro &e) {
-        return e.mensagem();
-    }
-    return QStringLiteral("<sem erro>");
-}
+using BancoTeste::mensagemDe;
 
 QList<int> processosListados()
 {

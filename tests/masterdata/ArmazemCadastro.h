@@ -5,7 +5,7 @@
 // lots and stock.
 #include "Conexao.h"
 #include "Erro.h"
-#include "THistorico.h"
+#include "BancoTeste.h"
 #include "TdmPrincipal.h"
 
 #include <QDate>
@@ -39,17 +39,7 @@ inline QStringList nomesMinusculos(const ResultSet &rs)
     return nomes;
 }
 
-// The message of the Erro the call raises.
-template <typename F>
-QString mensagemDe(F &&f)
-{
-    try {
-        f();
-    } catch (const Erro &e) {
-        return e.mensagem();
-    }
-    return QStringLiteral("<sem erro>");
-}
+using BancoTeste::mensagemDe;
 
 inline int contar(const QString &tabela, const QString &condicao = QString())
 {
@@ -65,13 +55,7 @@ inline int codigoEndereco(const QString &nome)
 
 inline THistorico historico(int funcao = 67)
 {
-    THistorico h;
-    h.CodigoUsuario = 1;
-    h.CodigoFuncao = funcao;
-    h.Estacao = QStringLiteral("ESTACAO01");
-    h.Modulo = QStringLiteral("Inventário");
-    h.Versao = QStringLiteral("1.0.0.1");
-    return h;
+    return BancoTeste::historicoDeTeste(funcao);
 }
 
 // The Observacao of the history rows, oldest first.

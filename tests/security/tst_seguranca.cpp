@@ -32,23 +32,9 @@ private:
     int contar(const QString &sql, const Parametros &p = {}) { return c().Escalar(sql, p, 0).toInt(); }
     THistorico historico()
     {
-        THistorico h;
-        h.CodigoUsuario = 1;
-        h.CodigoFuncao = 11;
-        h.Estacao = QStringLiteral("EST01");
-        h.Modulo = QStringLiteral("Inventário");
-        h.Versao = QStringLiteral("1.0.0.1");
-        return h;
+        return BancoTeste::historicoDeTeste(11, QStringLiteral("EST01"));
     }
-    static QString erroDe(const std::function<void()> &acao)
-    {
-        try {
-            acao();
-        } catch (const Erro &e) {
-            return e.mensagem();
-        }
-        return QString();
-    }
+    static QString erroDe(const std::function<void()> &acao) { return BancoTeste::mensagemDe(acao, QString()); }
     static QList<int> coluna(const ResultSet &rs, const QString &campo)
     {
         QList<int> v;

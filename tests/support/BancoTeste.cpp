@@ -27,22 +27,7 @@ DadosConexao servidorPg(const QString &banco)
     if (texto.isEmpty())
         throw std::runtime_error("ARVIO_TEST_PG não definido: os testes PostgreSQL precisam de um servidor "
                                  "(use scripts/test-all.sh)");
-    DadosConexao d;
-    d.motor = Motor::PostgreSQL;
-    for (const QString &parte : texto.split(u' ', Qt::SkipEmptyParts)) {
-        const QString chave = parte.section(u'=', 0, 0);
-        const QString valor = parte.section(u'=', 1);
-        if (chave == u"host")
-            d.servidor = valor;
-        else if (chave == u"port")
-            d.porta = valor.toInt();
-        else if (chave == u"user")
-            d.usuario = valor;
-        else if (chave == u"password")
-            d.senha = valor;
-    }
-    d.banco = banco;
-    return d;
+    return DataLink::servidorPostgres(texto, banco);
 }
 
 QString impressaoDoEsquema(Conteudo conteudo)
@@ -191,6 +176,17 @@ QString Ambiente::lerLog() const
 std::unique_ptr<Conexao> novaConexao(const Ambiente &ambiente, const QString &nome)
 {
     return Conexao::abrir(ambiente.dados(), nome);
+}
+
+THistorico historicoDeTeste(int codigoFuncao, const QString &estacao)
+{
+    THistorico h;
+    h.CodigoUsuario = 1;
+    h.CodigoFuncao = codigoFuncao;
+    h.Estacao = estacao;
+    h.Modulo = QStringLiteral("Inventário");
+    h.Versao = QStringLiteral("1.0.0.1");
+    return h;
 }
 
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DataLink.h"
+#include "Erro.h"
 #include "RelogioSistema.h"
+#include "THistorico.h"
 
 #include <QDateTime>
 #include <QString>
@@ -57,5 +59,20 @@ private:
 
 // Opens an extra, independent connection to the environment's database.
 std::unique_ptr<Conexao> novaConexao(const Ambiente &ambiente, const QString &nome);
+
+// The history record a window would prepare: user 1 of the given function and station.
+THistorico historicoDeTeste(int codigoFuncao, const QString &estacao = QStringLiteral("ESTACAO01"));
+
+// The message of the Erro the call raises, or semErro when it raises none.
+template <typename F>
+QString mensagemDe(F &&f, const QString &semErro = QStringLiteral("<sem erro>"))
+{
+    try {
+        f();
+    } catch (const Erro &e) {
+        return e.mensagem();
+    }
+    return semErro;
+}
 
 }
