@@ -13,6 +13,10 @@ if [ ! -f "$pasta/ArvioWMS.db" ]; then
 fi
 cp -f "$raiz/build/app/ArvioWMS.rav" "$raiz/build/app/WMSArvio.html" "$pasta/"
 export ARVIO_HOME="$pasta"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="${TMPDIR:-/tmp}/runtime-$(id -u)"
+  mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Sem tela gráfica: iniciando num Xvfb (:99)." >&2
   Xvfb :99 -screen 0 1600x1000x24 >/dev/null 2>&1 &
