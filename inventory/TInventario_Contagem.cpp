@@ -98,7 +98,7 @@ public:
         int codItem = 0;
         int qtdEstoque = linha.QtdEstoque;
         if (item.IsEmpty()) {
-            codItem = escalar(m_novoCodItem);
+            codItem = proximoCodigo(m_proximoItem, m_novoCodItem);
             m_novoItem.Bind({{"pCodInventarioItem", codItem},
                              {"pCodInventario", m_codInventario},
                              {"pCdProduto", linha.CodProduto},
@@ -112,7 +112,7 @@ public:
             codItem = item.AsInteger(QStringLiteral("CodInventarioItem"));
             qtdEstoque = item.AsInteger(QStringLiteral("QtdEstoque"));
         }
-        const int codContagem = escalar(m_novoCodContagem);
+        const int codContagem = proximoCodigo(m_proximaContagem, m_novoCodContagem);
         m_numero.Bind(QStringLiteral("pCodInventarioItem"), codItem);
         const int numero = escalar(m_numero);
         m_contagem.Bind({{"pCodContagem", codContagem},
@@ -146,7 +146,19 @@ private:
         return rs.IsEmpty() ? 0 : rs.Valor(0).toInt();
     }
 
+    // Highest + 1, read once per batch: the batch is one transaction, so the codes it
+    // allocates follow each other; another station allocating the same codes collides on
+    // the unique keys and one of the two batches rolls back.
+    static int proximoCodigo(int &proximo, Comando &maisUm)
+    {
+        if (proximo == 0)
+            proximo = escalar(maisUm);
+        return proximo++;
+    }
+
     int m_codInventario;
+    int m_proximoItem = 0;
+    int m_proximaContagem = 0;
     QString m_usuario;
     Comando m_item, m_novoCodItem, m_novoItem, m_novoCodContagem, m_numero, m_contagem, m_primeiraFinal, m_novaFinal,
         m_fechar, m_repetida;
