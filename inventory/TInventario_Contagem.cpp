@@ -113,8 +113,11 @@ public:
             qtdEstoque = item.AsInteger(QStringLiteral("QtdEstoque"));
         }
         const int codContagem = proximoCodigo(m_proximaContagem, m_novoCodContagem);
-        m_numero.Bind(QStringLiteral("pCodInventarioItem"), codItem);
-        const int numero = escalar(m_numero);
+        int numero = 1; // a new item has no count yet
+        if (!item.IsEmpty()) {
+            m_numero.Bind(QStringLiteral("pCodInventarioItem"), codItem);
+            numero = escalar(m_numero);
+        }
         m_contagem.Bind({{"pCodContagem", codContagem},
                          {"pCodInventarioItem", codItem},
                          {"pNumeroContagem", numero},
