@@ -3,6 +3,7 @@
 #include "TfrmPrincipal.h"
 
 #include "ServicoAcessoJanelas.h"
+#include "TFrmInventario.h"
 #include "TfrmConfigurarEstacao.h"
 #include "TfrmNotasVersao.h"
 #include "TfrmSobre.h"
@@ -25,6 +26,11 @@ void InstalarModulos(TfrmPrincipal &principal)
     principal.RegistrarModal(QStringLiteral("TfrmNotasVersao"),
                              [](QWidget *pai) { return std::make_unique<TfrmNotasVersao>(pai); });
     principal.RegistrarJanela(QStringLiteral("TfrmConfigurarEstacao"), [] { return new TfrmConfigurarEstacao(); });
+    // The workbench opens in the mode chosen in the "Inventário" menu.
+    principal.RegistrarJanela(QStringLiteral("TFrmInventario"), [] {
+        const ContextoPrincipal *contexto = ContextoPrincipal::Atual();
+        return new TFrmInventario(contexto ? contexto->TipoInventario() : Geral);
+    });
     // The windows of the inventory, master-data and report modules are registered here the
     // same way, by the class name their menu item names (see TfrmPrincipal::criarMenus).
     Q_UNUSED(principal);

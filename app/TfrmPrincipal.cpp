@@ -1,12 +1,22 @@
 #include "TfrmPrincipal.h"
 
 #include "Mensagens.h"
+#include "PastaPrograma.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QSettings>
 
 namespace {
 const QString classeInventario() { return QStringLiteral("TFrmInventario"); }
+
+// A station without handheld collectors counts at the workbench: ArvioWMS.ini
+// [Inventario] ContagemNaEstacao=1 shows "Geral" and opens "Contagem" in the workbench.
+bool contagemNaEstacao()
+{
+    const QSettings ini(PastaPrograma::arquivoConfiguracao(), QSettings::IniFormat);
+    return ini.value(QStringLiteral("Inventario/ContagemNaEstacao")).toString().trimmed() == QLatin1String("1");
+}
 }
 
 TfrmPrincipal::TfrmPrincipal(QWidget *pai) : TfrmPadraoPrincipal(pai)
@@ -32,6 +42,7 @@ void TfrmPrincipal::criarMenus()
         ->setVisible(false);
 
     QMenu *inventario = AdicionarMenu(QStringLiteral("&Inventário"), QStringLiteral("mnuInventario"));
+    const bool naEstacao = contagemNaEstacao();
     const struct
     {
         const char *texto;
@@ -46,14 +57,19 @@ void TfrmPrincipal::criarMenus()
         const TTipoInventario tipo = t.tipo;
         ItemJanela(inventario, QString::fromUtf8(t.texto), QString::fromUtf8(t.nome), classeInventario(),
                    [this, tipo] { AbrirInventario(tipo); })
-            ->setVisible(t.visivel);
+            ->setVisible(t.visivel || (naEstacao && tipo == Geral));
     }
-    QAction *contagem = inventario->addAction(QStringLiteral("Contagem"));
-    contagem->setObjectName(QStringLiteral("mniContagem"));
-    contagem->setVisible(false);
-    connect(contagem, &QAction::triggered, this, [this] {
-        Mensagens::Informacao(QStringLiteral("Realize a Contagem no Módulo Coletor..."), QString(), this);
-    });
+    if (naEstacao) {
+        ItemJanela(inventario, QStringLiteral("Contagem"), QStringLiteral("mniContagem"), classeInventario(),
+                   [this] { AbrirInventario(Contagem); });
+    } else {
+        QAction *contagem = inventario->addAction(QStringLiteral("Contagem"));
+        contagem->setObjectName(QStringLiteral("mniContagem"));
+        contagem->setVisible(false);
+        connect(contagem, &QAction::triggered, this, [this] {
+            Mensagens::Informacao(QStringLiteral("Realize a Contagem no Módulo Coletor..."), QString(), this);
+        });
+    }
 
     QMenu *relatorios = AdicionarMenu(QStringLiteral("Relatórios"), QStringLiteral("mnuRelatorios"));
     ItemJanela(relatorios, QStringLiteral("Analise de Ajuste de Inventário"), QStringLiteral("mniAnaliseAjuste"),

@@ -11,6 +11,10 @@ if [ ! -f "$pasta/ArvioWMS.db" ]; then
   "$raiz/build/tools/arvio-db" --pasta "$pasta" init-sqlite ArvioWMS.db
   "$raiz/build/tools/arvio-db" --pasta "$pasta" demo
 fi
+# The demo station has no handheld collectors: counts are typed at the workbench.
+if ! grep -q '^ContagemNaEstacao=' "$pasta/ArvioWMS.ini" 2>/dev/null; then
+  printf '\n[Inventario]\nContagemNaEstacao=1\n' >> "$pasta/ArvioWMS.ini"
+fi
 cp -f "$raiz/build/app/ArvioWMS.rav" "$raiz/build/app/WMSArvio.html" "$pasta/"
 export ARVIO_HOME="$pasta"
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then

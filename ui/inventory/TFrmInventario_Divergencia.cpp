@@ -1,0 +1,259 @@
+// The "Registrar Divergência" page, finishing and cancelling an inventory.
+#include "TFrmInventario.h"
+
+#include "FinalizacaoInventario.h"
+#include "InventarioCodigos.h"
+#include "Mensagens.h"
+#include "TFrmInventario_Paginas.h"
+#include "THistoricoDivergencia.h"
+#include "TfrmAguarde.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace InventarioCodigos;
+
+namespace {
+QLineEdit *leitura(QWidget *pai, const QString &nome, const QString &acessivel)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setAccessibleName(acessivel);
+    e->setReadOnly(true);
+    return e;
+}
+}
+
+void TFrmInventario::criarPaginaDivergencia()
+{
+    auto *pagina = new QWidget(PgcInventario);
+    pagina->setObjectName(QStringLiteral("TabDivergencia"));
+    LblCodProdutoDiv = new QLabel(pagina);
+    LblCodProdutoDiv->setObjectName(QStringLiteral("LblCodProdutoDiv"));
+    LblCodProdutoDiv->setAccessibleName(QStringLiteral("Código do Produto"));
+    LblCodProdutoDiv->setStyleSheet(QStringLiteral("font-weight: bold; color: #8B0000;"));
+    EdtProdutoDiv = leitura(pagina, QStringLiteral("EdtProdutoDiv"), QStringLiteral("Produto"));
+    EdtEnderecoDiv = leitura(pagina, QStringLiteral("EdtEnderecoDiv"), QStringLiteral("Endereço"));
+    EdtLoteDiv = leitura(pagina, QStringLiteral("EdtLoteDiv"), QStringLiteral("Lote"));
+    auto *item = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{LblCodProdutoDiv, EdtProdutoDiv, EdtEnderecoDiv, EdtLoteDiv})
+        item->addWidget(w);
+
+    auto *grupo = new QGroupBox(QStringLiteral(" Motivo da Divergência "), pagina);
+    grupo->setObjectName(QStringLiteral("GrpMotivoDivergencia"));
+    EdtCdHistorico = new QLineEdit(grupo);
+    EdtCdHistorico->setObjectName(QStringLiteral("EdtCdHistorico"));
+    EdtCdHistorico->setAccessibleName(QStringLiteral("Código"));
+    EdtCdHistorico->setMaximumWidth(80);
+    auto *lblCodigo = new QLabel(QStringLiteral("Cód&igo"), grupo);
+    lblCodigo->setBuddy(EdtCdHistorico);
+    BtnPesquisarHistorico = new QToolButton(grupo);
+    BtnPesquisarHistorico->setObjectName(QStringLiteral("BtnPesquisarHistorico"));
+    BtnPesquisarHistorico->setText(QStringLiteral("..."));
+    BtnPesquisarHistorico->setAccessibleName(QStringLiteral("Pesquisar Motivo"));
+    BtnPesquisarHistorico->setFocusPolicy(Qt::StrongFocus);
+    EdtHistorico = leitura(grupo, QStringLiteral("EdtHistorico"), QStringLiteral("Motivo"));
+    BtnConfirmarHistorico = new QPushButton(QStringLiteral("OK"), grupo);
+    BtnConfirmarHistorico->setObjectName(QStringLiteral("BtnConfirmarHistorico"));
+    BtnConfirmarHistorico->setAccessibleName(QStringLiteral("Confirmar Motivo"));
+    auto *g = new QHBoxLayout(grupo);
+    for (QWidget *w : std::initializer_list<QWidget *>{lblCodigo, EdtCdHistorico, BtnPesquisarHistorico, EdtHistorico,
+                                                       BtnConfirmarHistorico})
+        g->addWidget(w);
+
+    // The same items, through the items grid's own model.
+    DbgDivergencia = new QTableView(pagina);
+    DbgDivergencia->setObjectName(QStringLiteral("DbgDivergencia"));
+    DbgDivergencia->setAccessibleName(QStringLiteral("Itens Divergentes"));
+    DbgDivergencia->setModel(&DbgItens->Modelo());
+    DbgDivergencia->setItemDelegate(DbgItens->itemDelegate());
+    DbgDivergencia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DbgDivergencia->setSelectionMode(QAbstractItemView::SingleSelection);
+    DbgDivergencia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DbgDivergencia->verticalHeader()->setVisible(false);
+    DbgDivergencia->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DbgDivergencia->horizontalHeader()->setStretchLastSection(true);
+    DbgDivergencia->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DbgDivergencia->addActions({MniZerarContagem, MniExcluirItem, MniReAbrirContagem});
+    connect(DbgDivergencia->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmInventario::ordenarItens);
+    connect(DbgDivergencia->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
+        ResultSet &itens = DbgItens->Dados();
+        if (atual.isValid() && atual.row() != itens.RecNo())
+            itens.SetRecNo(atual.row());
+        DbgItens->selectRow(itens.RecNo());
+        LblCodProdutoDiv->setText(itens.IsEmpty() ? QString() : itens.AsString(QStringLiteral("CodProduto")));
+        EdtProdutoDiv->setText(itens.IsEmpty() ? QString() : itens.AsString(QStringLiteral("Produto")));
+        EdtEnderecoDiv->setText(itens.IsEmpty() ? QString() : itens.AsString(QStringLiteral("Localizacao")));
+        EdtLoteDiv->setText(itens.IsEmpty() ? QString() : itens.AsString(QStringLiteral("Lote")));
+    });
+    connect(DbgDivergencia, &QTableView::doubleClicked, this, [this] { executar([this] { MostrarContagemItem(); }); });
+    connect(EdtCdHistorico, &QLineEdit::editingFinished, this, [this] {
+        if (EdtCdHistorico->isModified())
+            executar([this] { AplicarMotivo(); });
+    });
+    connect(BtnPesquisarHistorico, &QToolButton::clicked, this, [this] {
+        executar([this] {
+            TFrmHistoricoDivergenciaPesquisar pesquisa(this);
+            if (Mensagens::ExecutarModal(pesquisa) != QDialog::Accepted)
+                return;
+            EdtCdHistorico->setText(QString::number(pesquisa.cdsPesquisar().AsInt64(QStringLiteral("CdHistorico"))));
+            EdtCdHistorico->setModified(true);
+            EdtCdHistorico->setFocus();
+        });
+    });
+
+    auto *v = new QVBoxLayout(pagina);
+    v->addLayout(item);
+    v->addWidget(grupo);
+    v->addWidget(DbgDivergencia, 1);
+    PgcInventario->addTab(pagina, QStringLiteral("Registrar Divergência"));
+}
+
+// ------------------------------------------------------------------ reasons
+
+void TFrmInventario::paginaAlterada(int pIndice)
+{
+    const int anterior = m_paginaAnterior;
+    m_paginaAnterior = pIndice;
+    if (m_limpando)
+        return;
+    if (anterior == PagDivergencia && pIndice != PagDivergencia)
+        executar([this] {
+            GravarMotivos();
+            CbExibirItens->setCurrentIndex(OpExibir);
+            AplicarFiltroItens(OpExibir);
+        });
+    if (pIndice == PagDivergencia && anterior != PagDivergencia) {
+        OpExibir = CbExibirItens->currentIndex();
+        CbExibirItens->setCurrentIndex(FiltroDivergentes);
+        DbgDivergencia->setFocus();
+    }
+    if (pIndice == PagContagemItem && anterior != PagContagemItem)
+        executar([this] { MostrarContagemItem(); });
+}
+
+void TFrmInventario::AplicarMotivo()
+{
+    EdtCdHistorico->setModified(false);
+    EdtHistorico->clear();
+    bool numero = false;
+    const qint64 codigo = EdtCdHistorico->text().trimmed().toLongLong(&numero);
+    QString texto;
+    if (numero && codigo != 0)
+        texto = THistoricoDivergencia::PegarHistoricoDivergencia(codigo)->Historico;
+    EdtHistorico->setText(texto);
+    ResultSet &itens = DbgItens->Dados();
+    if (!itens.IsEmpty()) {
+        m_motivos.insert(itens.AsInteger(QStringLiteral("CodInventarioItem")), {numero ? static_cast<int>(codigo) : 0, texto});
+        DbgItens->viewport()->update();
+        DbgDivergencia->viewport()->update();
+    }
+    EdtCdHistorico->clear();
+    EdtHistorico->clear();
+}
+
+void TFrmInventario::GravarMotivos()
+{
+    // In list order, as the items are sorted.
+    ResultSet &itens = DbgItens->Dados();
+    FiltroItensAtivo(false);
+    const int item = itens.IndiceCampo(QStringLiteral("CodInventarioItem"));
+    QList<QPair<int, int>> gravar;
+    for (int p = 0; p < itens.RecordCount(); ++p) {
+        const int codigo = itens.ValorEm(p, item).toInt();
+        const auto m = m_motivos.constFind(codigo);
+        if (m != m_motivos.constEnd() && m->first > 0)
+            gravar.append({codigo, m->first});
+    }
+    FiltroItensAtivo(true);
+    for (const auto &[codigo, motivo] : gravar) {
+        THistoricoDivergencia::SaveMotivo(codigo, motivo);
+        m_motivos.remove(codigo);
+    }
+    if (!gravar.isEmpty())
+        AtualizarItens();
+}
+
+void TFrmInventario::mostrarFaltaMotivos(int pQuantidade)
+{
+    if (PaginaVisivel(PagDivergencia))
+        PgcInventario->setCurrentIndex(PagDivergencia);
+    ResultSet &itens = DbgItens->Dados();
+    const int estoque = itens.IndiceCampo(QStringLiteral("QtdEstoque"));
+    const int contagem = itens.IndiceCampo(QStringLiteral("QtdContagem"));
+    const int historico = itens.IndiceCampo(QStringLiteral("Historico"));
+    const int produto = itens.IndiceCampo(QStringLiteral("CodProduto"));
+    m_filtroItens = [=](const ResultSet &r) {
+        return !r.Valor(produto).toString().isEmpty() && r.Valor(contagem).toInt() != r.Valor(estoque).toInt()
+               && r.Valor(historico).toString().trimmed().isEmpty();
+    };
+    itens.SetFiltro(m_filtroItens);
+    Erro(QStringLiteral("Informe o Motivo da Divergência para os ") + QString::number(pQuantidade) + QStringLiteral(" produtos."));
+}
+
+// ------------------------------------------------------------------ finishing
+
+void TFrmInventario::FinalizarInventario()
+{
+    vgCodigoFuncao = 73;
+    try {
+        ValidarAcesso();
+    } catch (...) {
+        vgCodigoFuncao = 67;
+        throw;
+    }
+    vgCodigoFuncao = 67;
+    if (Parametro(QStringLiteral("ExMotivoDivergência")) == QLatin1String("1")) {
+        if (!m_motivos.isEmpty())
+            GravarMotivos();
+        const int faltam = TInventario::CheckDivFinal(ObjInventario->Codigo).RecordCount();
+        if (faltam > 0)
+            mostrarFaltaMotivos(faltam);
+    }
+    if (!Mensagens::Pergunta(QStringLiteral("Deseja FINALIZAR o inventário selecionado?"), QStringLiteral("Finalizar"),
+                             IconeMensagem::Pergunta, this))
+        return;
+    PrepararHistorico();
+    {
+        // An error keeps the inventory shown: the finishing left nothing behind.
+        Aguarde aguarde;
+        FinalizacaoInventario::Finalizar(ObjInventario->Codigo, NomeUsuario(), *vgHistorico);
+    }
+    Limpar();
+    Desabilitar();
+    LblFinalizar->setEnabled(false);
+}
+
+// ------------------------------------------------------------------ cancelling
+
+void TFrmInventario::cancelarMarcado(bool pMarcado)
+{
+    MemMotivoCancelamento->setReadOnly(!pMarcado);
+    BtnConfirmarCancelamento->setVisible(pMarcado);
+    if (pMarcado)
+        MemMotivoCancelamento->setFocus();
+}
+
+void TFrmInventario::ConfirmarCancelamento()
+{
+    PrepararHistorico();
+    FinalizacaoInventario::Cancelar(ObjInventario->Codigo, MemMotivoCancelamento->toPlainText(), *vgHistorico);
+    Limpar();
+    ChkCancelar->setEnabled(false);
+    MemMotivoCancelamento->setReadOnly(true);
+    BtnConfirmarCancelamento->setVisible(false);
+    Desabilitar();
+    Limpar();
+}
