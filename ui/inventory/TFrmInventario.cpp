@@ -226,10 +226,10 @@ void TFrmInventario::criarPainelInformacao()
         linha->addWidget(hora);
         f->addRow(rotulo(texto, data, PnlInformation), linha);
     };
-    dataHora(QStringLiteral("Iní&cio"), QStringLiteral("Inicio"), EdtInicio, EdtHrInicio);
+    dataHora(QStringLiteral("&Início"), QStringLiteral("Inicio"), EdtInicio, EdtHrInicio);
     dataHora(QStringLiteral("Tér&mino"), QStringLiteral("Termino"), EdtTermino, EdtHrTermino);
     EdtTempo = caixaLeitura(QStringLiteral("EdtTempo"), QStringLiteral("Tempo"), PnlInformation);
-    f->addRow(rotulo(QStringLiteral("Tem&po"), EdtTempo, PnlInformation), EdtTempo);
+    f->addRow(rotulo(QStringLiteral("Tempo"), EdtTempo, PnlInformation), EdtTempo);
     EdtUsuario = caixaLeitura(QStringLiteral("EdtUsuario"), QStringLiteral("Usuário"), PnlInformation);
     f->addRow(rotulo(QStringLiteral("&Usuário"), EdtUsuario, PnlInformation), EdtUsuario);
 

@@ -57,7 +57,7 @@ void TFrmInventario::criarPaginaDivergencia()
     EdtCdHistorico->setObjectName(QStringLiteral("EdtCdHistorico"));
     EdtCdHistorico->setAccessibleName(QStringLiteral("Código"));
     EdtCdHistorico->setMaximumWidth(80);
-    auto *lblCodigo = new QLabel(QStringLiteral("Cód&igo"), grupo);
+    auto *lblCodigo = new QLabel(QStringLiteral("Código"), grupo);
     lblCodigo->setBuddy(EdtCdHistorico);
     BtnPesquisarHistorico = new QToolButton(grupo);
     BtnPesquisarHistorico->setObjectName(QStringLiteral("BtnPesquisarHistorico"));

@@ -107,7 +107,7 @@ void TFrmInventario::criarPaginaItens()
     negrito.setBold(true);
     EdtTotalItens->setFont(negrito);
     EdtTotalItens->setMaximumWidth(100);
-    auto *lblTotal = new QLabel(QStringLiteral("Total de ite&ns"), pagina);
+    auto *lblTotal = new QLabel(QStringLiteral("Total de itens"), pagina);
     lblTotal->setBuddy(EdtTotalItens);
     CbExibirItens = new QComboBox(pagina);
     CbExibirItens->setObjectName(QStringLiteral("CbExibirItens"));

@@ -73,23 +73,5 @@ private:
 #endif
 
 // The search windows the workbench opens.
-#if __has_include("TFrmInventarioPesquisar.h")
-#include "TFrmInventarioPesquisar.h"
-#else
-#include "TfrmPadraoPesquisar.h"
-class TFrmInventarioPesquisar : public TfrmPadraoPesquisar
-{
-public:
-    TFrmInventarioPesquisar(const QString &, QWidget *pai) : TfrmPadraoPesquisar(pai) {}
-};
-#endif
-#if __has_include("TFrmHistoricoDivergenciaPesquisar.h")
 #include "TFrmHistoricoDivergenciaPesquisar.h"
-#else
-#include "TfrmPadraoPesquisar.h"
-class TFrmHistoricoDivergenciaPesquisar : public TfrmPadraoPesquisar
-{
-public:
-    explicit TFrmHistoricoDivergenciaPesquisar(QWidget *pai) : TfrmPadraoPesquisar(pai) {}
-};
-#endif
+#include "TFrmInventarioPesquisar.h"
