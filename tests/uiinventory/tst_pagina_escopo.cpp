@@ -3,14 +3,21 @@
 #include "BancoTeste.h"
 #include "ContextoInventario.h"
 #include "GradeEscopo.h"
+#include "PaginaEnderecos.h"
 #include "PaginaProdutos.h"
 #include "ResultSet.h"
 #include "RoteiroMensagens.h"
 #include "../inventory/tst_inventario_armazem.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+
+#include "BotaoImagem.h"
+#include "PaginaEscopo_Apoio.h"
 
 using namespace Armazem;
 
@@ -73,6 +80,31 @@ void digitar(QLineEdit *caixa, const QString &texto)
     QTest::keyClick(caixa, Qt::Key_Return);
 }
 
+QStringList L(std::initializer_list<const char *> l)
+{
+    QStringList s;
+    for (const char *e : l)
+        s << QString::fromLatin1(e);
+    return s;
+}
+
+// Clicks the mark of the sector with this code.
+void marcarSetor(PaginaEnderecos &pagina, int codigo)
+{
+    ResultSet &setores = pagina.GradeSetores().Dados();
+    QVERIFY(setores.Locate({QStringLiteral("cdEnderecoSetor")}, {codigo}));
+    pagina.ClicarSetor(setores.RecNo());
+}
+
+// Marks the rows of a list whose field holds one of the values.
+void marcar(GradeEscopo &grade, const QString &campo, const QStringList &valores)
+{
+    for (const QString &v : valores) {
+        QVERIFY(grade.Dados().Locate({campo}, {v}));
+        grade.Modelo().InverterMarcacao(grade.Dados().RecNo(), grade.ColunaMarcacao());
+    }
+}
+
 }
 
 class TstPaginaEscopo : public QObject
@@ -89,6 +121,8 @@ private Q_SLOTS:
         m_ambiente = std::make_unique<AmbienteArmazem>();
         m_roteiro = std::make_unique<RoteiroMensagens>();
         m_contexto = ContextoFalso();
+        // Address 01010102 is already in an open inventory of today.
+        inventario(5, 2, 0, {QStringLiteral("01010102")});
     }
     void cleanup()
     {
@@ -165,6 +199,160 @@ private Q_SLOTS:
         QVERIFY(pagina.Aberta());
         pagina.Fechar();
         QVERIFY(!pagina.Aberta());
+    }
+
+    // --- "Endereços"
+
+    void faixaESetores_data()
+    {
+        QTest::addColumn<int>("setor");
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QStringList>("disponiveis");
+        const QString naoPertence = QStringLiteral("Endereço não pertence a faixa de Endereço Disponível...");
+        const QStringList todos = L({"01010101", "02010101", "02010102"});
+        QTest::newRow("sem filtro") << 0 << QString() << QString() << QString() << todos;
+        QTest::newRow("so inicio") << 0 << QStringLiteral("02010101") << QString() << QString() << L({"02010101", "02010102"});
+        QTest::newRow("so fim") << 0 << QString() << QStringLiteral("02010101") << QString() << L({"01010101", "02010101"});
+        QTest::newRow("faixa") << 0 << QStringLiteral("01010101") << QStringLiteral("02010101") << QString()
+                               << L({"01010101", "02010101"});
+        QTest::newRow("setor") << 2 << QString() << QString() << QString() << L({"02010101", "02010102"});
+        QTest::newRow("setor e faixa") << 2 << QStringLiteral("02010102") << QString() << QString() << L({"02010102"});
+        QTest::newRow("fim antes do inicio") << 0 << QStringLiteral("02010101") << QStringLiteral("01010101")
+                                             << QStringLiteral("Faixa de Endereço inválida...") << L({"02010101", "02010102"});
+        QTest::newRow("bloqueado") << 0 << QStringLiteral("01010103") << QString() << naoPertence << todos;
+        QTest::newRow("em outro inventario do dia") << 0 << QString() << QStringLiteral("01010102") << naoPertence << todos;
+        QTest::newRow("de outro setor") << 2 << QStringLiteral("01010101") << QString() << naoPertence
+                                        << L({"02010101", "02010102"});
+        QTest::newRow("fora da faixa anterior") << 0 << QStringLiteral("02010102") << QStringLiteral("02010102") << QString()
+                                                << L({"02010102"});
+    }
+    void faixaESetores()
+    {
+        QFETCH(int, setor);
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        QFETCH(QString, mensagem);
+        QFETCH(QStringList, disponiveis);
+        PaginaEnderecos pagina(m_contexto);
+        pagina.DefinirStatus(0);
+        pagina.Carregar(0);
+        pagina.ListarEnderecosDisponiveis();
+        QCOMPARE(m_contexto.textoStatus, QStringLiteral("Endereços Disponíveis: 3"));
+        if (setor)
+            marcarSetor(pagina, setor);
+        if (!inicio.isEmpty())
+            digitar(filho<QLineEdit>(pagina, "EdtEnderecoInicial"), inicio);
+        if (!fim.isEmpty())
+            digitar(filho<QLineEdit>(pagina, "EdtEnderecoFinal"), fim);
+        QCOMPARE(m_roteiro->Textos().value(0), mensagem);
+        QCOMPARE(coluna(pagina.GradeDisponiveis().Dados(), QStringLiteral("nmEndereco")), disponiveis);
+    }
+
+    void inicioNovoEsvaziaFimEFiltraDeNovo()
+    {
+        PaginaEnderecos pagina(m_contexto);
+        pagina.DefinirStatus(0);
+        pagina.ListarEnderecosDisponiveis();
+        auto *inicio = filho<QLineEdit>(pagina, "EdtEnderecoInicial");
+        auto *fim = filho<QLineEdit>(pagina, "EdtEnderecoFinal");
+        digitar(inicio, QStringLiteral("01010101"));
+        digitar(fim, QStringLiteral("01010101"));
+        QCOMPARE(coluna(pagina.GradeDisponiveis().Dados(), QStringLiteral("nmEndereco")), L({"01010101"}));
+        digitar(inicio, QStringLiteral("02010101"));
+        QVERIFY(fim->text().isEmpty());
+        QVERIFY(m_roteiro->exibidas.isEmpty());
+        QCOMPARE(coluna(pagina.GradeDisponiveis().Dados(), QStringLiteral("nmEndereco")), L({"02010101", "02010102"}));
+    }
+
+    void inserirERemover()
+    {
+        inventario(7, 2, 0, {QStringLiteral("02010102")});
+        m_contexto.codigo = 7;
+        PaginaEnderecos pagina(m_contexto);
+        QSignalSpy removidos(&pagina, &PaginaEnderecos::enderecosRemovidos);
+        pagina.DefinirStatus(0);
+        pagina.Carregar(7);
+        pagina.ListarEnderecosDisponiveis();
+        QVERIFY(pagina.EnderecoNoEscopo(QStringLiteral("02010102")));
+        QVERIFY(!pagina.EnderecoNoEscopo(QStringLiteral("01010101")));
+
+        // Marked rows go in once, also a row the range hides now; their marks are cleared.
+        // (02010102 is not offered: this inventory of today holds it.)
+        GradeEscopo &disponiveis = pagina.GradeDisponiveis();
+        marcar(disponiveis, QStringLiteral("nmEndereco"), L({"01010101"}));
+        digitar(filho<QLineEdit>(pagina, "EdtEnderecoInicial"), QStringLiteral("02010101"));
+        auto *inserir = filho<BotaoImagem>(pagina, "BtnInserirEndereco");
+        inserir->click();
+        inserir->click();
+        QCOMPARE(pagina.Enderecos(), L({"02010102", "01010101"}));
+        QCOMPARE(coluna(disponiveis.Dados(), QStringLiteral("nmEndereco")), L({"02010101"}));
+        QCOMPARE(coluna(disponiveis.Dados(), QStringLiteral("Ativo")), L({"0"}));
+        ResultSet &escopo = pagina.GradeEnderecos().Dados();
+        QVERIFY(escopo.Locate({QStringLiteral("Localizacao")}, {QStringLiteral("01010101")}));
+        QCOMPARE(escopo.AsString(QStringLiteral("Tipo")), QStringLiteral("PULMAO"));
+
+        // Enter (or a double click) on an available address marks it and inserts it.
+        QVERIFY(disponiveis.Dados().Locate({QStringLiteral("nmEndereco")}, {QStringLiteral("02010101")}));
+        QTest::keyClick(&disponiveis, Qt::Key_Return);
+        QCOMPARE(pagina.Enderecos(), L({"02010102", "01010101", "02010101"}));
+
+        // Removal: only marked rows, and the window is told only when some left.
+        auto *remover = filho<BotaoImagem>(pagina, "BtnRemoverEndereco");
+        remover->click();
+        QCOMPARE(removidos.count(), 0);
+        marcar(pagina.GradeEnderecos(), QStringLiteral("Localizacao"), L({"02010102", "02010101"}));
+        remover->click();
+        QCOMPARE(removidos.count(), 1);
+        QCOMPARE(pagina.Enderecos(), L({"01010101"}));
+
+        // Not open for edits: nothing moves.
+        pagina.DefinirStatus(1);
+        marcar(pagina.GradeEnderecos(), QStringLiteral("Localizacao"), L({"01010101"}));
+        remover->click();
+        QTest::keyClick(&disponiveis, Qt::Key_Return);
+        QCOMPARE(pagina.Enderecos(), L({"01010101"}));
+        QVERIFY(m_roteiro->exibidas.isEmpty());
+
+        pagina.Fechar();
+        QVERIFY(!pagina.Aberta());
+        QVERIFY(pagina.Enderecos().isEmpty());
+        QVERIFY(disponiveis.Dados().IsEmpty());
+    }
+
+    void escopoLidoMostraMascaraPorTipo()
+    {
+        inventario(7, 2, 0, {QStringLiteral("01010101"), QStringLiteral("02010101")});
+        PaginaEnderecos pagina(m_contexto);
+        pagina.Carregar(7);
+        QCOMPARE(coluna(pagina.GradeEnderecos().Dados(), QStringLiteral("Endereco")), L({"P:01010101", "K:02010101"}));
+    }
+
+    void paridade()
+    {
+        PaginaEnderecos pagina(m_contexto);
+        pagina.DefinirStatus(0);
+        pagina.DefinirNiveis(8);
+        pagina.ListarEnderecosDisponiveis();
+        auto *nivel8 = filho<QToolButton>(pagina, "BtnNivel8");
+        QVERIFY(nivel8->isHidden());
+        auto *paridade = filho<QComboBox>(pagina, "CbTipoEndereco");
+        paridade->setCurrentIndex(1); // "Par"
+        QVERIFY(!nivel8->isHidden());
+        QVERIFY(filho<QToolButton>(pagina, "BtnNivel9")->isHidden());
+        nivel8->click();
+        QVERIFY(pagina.NivelSelecionado(8));
+        QTest::keyClick(filho<RotuloLink>(pagina, "LblAplicarFiltro"), Qt::Key_Return);
+        // With parity only inventories in counting exclude: 01010102 comes back.
+        QCOMPARE(coluna(pagina.GradeDisponiveis().Dados(), QStringLiteral("nmEndereco")), L({"01010102", "02010102"}));
+        QCOMPARE(m_contexto.textoStatus, QStringLiteral("Endereços Disponíveis: 2"));
+        paridade->setCurrentIndex(2); // "Impar"
+        filho<BotaoImagem>(pagina, "BtnFiltrar")->click();
+        QCOMPARE(coluna(pagina.GradeDisponiveis().Dados(), QStringLiteral("nmEndereco")), L({"01010101", "02010101"}));
+        paridade->setCurrentIndex(0);
+        QVERIFY(nivel8->isHidden());
+        QCOMPARE(coluna(pagina.GradeDisponiveis().Dados(), QStringLiteral("nmEndereco")), L({"01010101", "02010101", "02010102"}));
     }
 };
 

@@ -49,10 +49,46 @@ void GradeEscopo::InverterSelecao()
     const int coluna = ColunaMarcacao();
     if (coluna < 0 || Dados().IsEmpty() || !Permitido())
         return;
+    const QVariant primeiro = Dados().ValorEm(0, Dados().IndiceCampo(Modelo().NomeDaColuna(coluna)));
+    MarcarTodos(primeiro.toInt() == 1 && !primeiro.isNull() ? 0 : 1);
+}
+
+void GradeEscopo::DefinirFiltro(ResultSet::Filtro filtro)
+{
+    m_filtro = std::move(filtro);
+    Dados().SetFiltro(m_filtro);
+}
+
+void GradeEscopo::CarregarLista(ResultSet cds)
+{
+    cds.SetFiltro(m_filtro);
+    cds.First();
+    Carregar(std::move(cds));
+}
+
+void GradeEscopo::MarcarTodos(const QVariant &valor, const ResultSet::Filtro &alem)
+{
+    const int coluna = ColunaMarcacao();
+    if (coluna < 0)
+        return;
     ResultSet &cds = Dados();
     const QString campo = Modelo().NomeDaColuna(coluna);
-    const QVariant primeiro = cds.ValorEm(0, cds.IndiceCampo(campo));
-    MarcarTodos(cds, campo, primeiro.toInt() == 1 && !primeiro.isNull() ? 0 : 1);
+    // Without filter and order a posted row stays in place: no rebuild of the view per row.
+    const QString chaves = cds.IndexFieldNames();
+    const int atual = cds.RecNo();
+    cds.SetFiltro({});
+    cds.SetIndexFieldNames(QString());
+    for (int linha = 0; linha < cds.RecordCount(); ++linha) {
+        cds.SetRecNo(linha);
+        if ((m_filtro && !m_filtro(cds)) || (alem && !alem(cds)))
+            continue;
+        cds.Edit();
+        cds.SetValor(campo, valor);
+        cds.Post();
+    }
+    cds.SetIndexFieldNames(chaves);
+    cds.SetFiltro(m_filtro);
+    cds.SetRecNo(atual);
 }
 
 bool GradeEscopo::tratarMarca(int linha)
@@ -107,18 +143,6 @@ ResultSet CopiarLinhas(const ResultSet &origem, ResultSet modelo)
     }
     modelo.First();
     return modelo;
-}
-
-void MarcarTodos(ResultSet &cds, const QString &campo, const QVariant &valor)
-{
-    const int atual = cds.RecNo();
-    for (int linha = 0; linha < cds.RecordCount(); ++linha) {
-        cds.SetRecNo(linha);
-        cds.Edit();
-        cds.SetValor(campo, valor);
-        cds.Post();
-    }
-    cds.SetRecNo(atual);
 }
 
 int RemoverMarcados(GradeResultSet &grade, const ResultSet &vazio)

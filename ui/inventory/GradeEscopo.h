@@ -35,6 +35,14 @@ public:
     // Column of the mark field, -1 when none.
     int ColunaMarcacao() const;
 
+    // The list's filter, kept here so that bulk marking can lift it for one pass.
+    void DefinirFiltro(ResultSet::Filtro filtro);
+    // Replaces the list, keeping the filter.
+    void CarregarLista(ResultSet cds);
+    // Sets the mark of every row passing the filter (and alem, when given) in one pass,
+    // however long the list and whatever its order.
+    void MarcarTodos(const QVariant &valor, const ResultSet::Filtro &alem = {});
+
 Q_SIGNALS:
     void excluirPressionado();
 
@@ -49,15 +57,13 @@ private:
 
     std::function<bool()> m_permitido;
     std::function<void(int)> m_cliqueMarca;
+    ResultSet::Filtro m_filtro;
     QHash<QString, QString> m_ordenacao; // lower-case display field -> raw field
 };
 
 // A new set with the fields of modelo (no rows) filled with the rows of origem, matched by
 // field name; a field origem lacks is empty, except the mark "Ativo", which starts at 0.
 ResultSet CopiarLinhas(const ResultSet &origem, ResultSet modelo);
-
-// Marks every row of the set (in its current filter) with valor.
-void MarcarTodos(ResultSet &cds, const QString &campo, const QVariant &valor);
 
 // Removes the rows whose mark is 1 in one pass, keeping the order keys; vazio gives the
 // fields (with their calculations) of the rebuilt list. Returns the number removed.
