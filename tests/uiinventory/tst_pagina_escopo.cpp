@@ -18,6 +18,10 @@
 
 #include "BotaoImagem.h"
 #include "PaginaEscopo_Apoio.h"
+#include "TFrmEnderecoPesquisar.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
 
 using namespace Armazem;
 
@@ -86,6 +90,34 @@ QStringList L(std::initializer_list<const char *> l)
     for (const char *e : l)
         s << QString::fromLatin1(e);
     return s;
+}
+
+// Every control a user reaches has an accessible name; mnemonics are unique in the page.
+void verificarAcessibilidade(QWidget &pagina)
+{
+    QStringList semNome;
+    for (QWidget *w : pagina.findChildren<QWidget *>()) {
+        // Controls of the page have object names; the toolkit's inner parts have none.
+        const bool alcancavel = !w->objectName().isEmpty()
+                                && (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+                                    || qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractItemView *>(w));
+        const auto *botao = qobject_cast<QAbstractButton *>(w);
+        if (alcancavel && w->accessibleName().isEmpty() && !(botao && !botao->text().isEmpty()))
+            semNome << w->objectName();
+    }
+    QCOMPARE(semNome, QStringList());
+    QStringList letras;
+    for (QWidget *w : pagina.findChildren<QWidget *>()) {
+        QString texto;
+        if (auto *r = qobject_cast<QLabel *>(w))
+            texto = r->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            texto = b->text();
+        const qsizetype e = texto.indexOf(u'&');
+        if (e >= 0 && e + 1 < texto.size())
+            letras << texto.at(e + 1).toLower();
+    }
+    QCOMPARE(QSet<QString>(letras.cbegin(), letras.cend()).size(), letras.size());
 }
 
 // Clicks the mark of the sector with this code.
@@ -327,6 +359,36 @@ private Q_SLOTS:
         PaginaEnderecos pagina(m_contexto);
         pagina.Carregar(7);
         QCOMPARE(coluna(pagina.GradeEnderecos().Dados(), QStringLiteral("Endereco")), L({"P:01010101", "K:02010101"}));
+    }
+
+    void pesquisaDeEndereco()
+    {
+        m_roteiro->RoteirizarDialogo([](QDialog &d) {
+            auto &janela = dynamic_cast<TFrmEnderecoPesquisar &>(d);
+            filho<QComboBox>(janela, "cbbPesquisar")->setCurrentIndex(1);
+            filho<QLineEdit>(janela, "edtPesquisar")->setText(QStringLiteral("0201"));
+            filho<QPushButton>(janela, "btnPesquisar")->click();
+            janela.Escolher();
+            return janela.result();
+        });
+        PaginaEnderecos pagina(m_contexto);
+        pagina.DefinirStatus(0);
+        pagina.ListarEnderecosDisponiveis();
+        filho<QToolButton>(pagina, "BtnPesquisarInicial")->click();
+        QCOMPARE(m_roteiro->classesDialogos, QStringList{QStringLiteral("TFrmEnderecoPesquisar")});
+        QCOMPARE(filho<QLineEdit>(pagina, "EdtEnderecoInicial")->text(), QStringLiteral("02010101"));
+        QCOMPARE(coluna(pagina.GradeDisponiveis().Dados(), QStringLiteral("nmEndereco")), L({"02010101", "02010102"}));
+        // Cancelled: the box keeps its text.
+        filho<QToolButton>(pagina, "BtnPesquisarFinal")->click();
+        QVERIFY(filho<QLineEdit>(pagina, "EdtEnderecoFinal")->text().isEmpty());
+    }
+
+    void acessibilidade()
+    {
+        PaginaProdutos produtos(m_contexto);
+        verificarAcessibilidade(produtos);
+        PaginaEnderecos enderecos(m_contexto);
+        verificarAcessibilidade(enderecos);
     }
 
     void paridade()
