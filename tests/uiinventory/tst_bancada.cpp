@@ -497,27 +497,35 @@ private Q_SLOTS:
     {
         QFETCH(int, modo);
         TFrmInventario &j = janela(static_cast<TTipoInventario>(modo));
-        QHash<QChar, QString> letras;
-        const auto mnemonico = [&](const QString &texto, const QString &dono) {
-            const int i = texto.indexOf(u'&');
-            if (i < 0 || i + 1 >= texto.size() || texto.at(i + 1) == u'&')
-                return;
-            const QChar letra = texto.at(i + 1).toLower();
-            QVERIFY2(!letras.contains(letra), qPrintable(dono + QStringLiteral(" repete Alt+") + letra + QStringLiteral(" de ")
-                                                         + letras.value(letra)));
-            letras.insert(letra, dono);
-        };
-        for (QWidget *w : j.findChildren<QWidget *>()) {
-            if (auto *b = qobject_cast<QAbstractButton *>(w))
-                mnemonico(b->text(), b->objectName());
-            if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
-                mnemonico(l->text(), l->buddy()->objectName());
-            if (auto *g = qobject_cast<QGroupBox *>(w))
-                mnemonico(g->title(), g->objectName());
-        }
+        // Mnemonics are unique among what can be reached at once: the frame and one page.
         auto *pgc = filho<QTabWidget>(j, QStringLiteral("PgcInventario"));
-        for (int i = 0; i < pgc->count(); ++i)
-            mnemonico(pgc->tabText(i), pgc->widget(i)->objectName());
+        const auto letrasDe = [&](QWidget *raiz, QWidget *excluir, QHash<QChar, QString> &letras) {
+            const auto mnemonico = [&](const QString &texto, const QString &dono) {
+                const int i = texto.indexOf(u'&');
+                if (i < 0 || i + 1 >= texto.size() || texto.at(i + 1) == u'&')
+                    return;
+                const QChar letra = texto.at(i + 1).toLower();
+                QVERIFY2(!letras.contains(letra), qPrintable(dono + QStringLiteral(" repete Alt+") + letra + QStringLiteral(" de ")
+                                                             + letras.value(letra)));
+                letras.insert(letra, dono);
+            };
+            for (QWidget *w : raiz->findChildren<QWidget *>()) {
+                if (excluir && (w == excluir || excluir->isAncestorOf(w)))
+                    continue;
+                if (auto *b = qobject_cast<QAbstractButton *>(w))
+                    mnemonico(b->text(), b->objectName());
+                if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
+                    mnemonico(l->text(), l->buddy()->objectName());
+                if (auto *g = qobject_cast<QGroupBox *>(w))
+                    mnemonico(g->title(), g->objectName());
+            }
+        };
+        QHash<QChar, QString> moldura;
+        letrasDe(&j, pgc, moldura);
+        for (int i = 0; i < pgc->count(); ++i) {
+            QHash<QChar, QString> letras = moldura;
+            letrasDe(pgc->widget(i), nullptr, letras);
+        }
         for (QAction *a : j.findChildren<QAction *>())
             if (a->objectName().startsWith(QLatin1String("Mni")))
                 QVERIFY(!a->text().isEmpty());
@@ -543,7 +551,9 @@ private Q_SLOTS:
             if (w->window() != &j)
                 continue;
             QVERIFY2(!w->objectName().isEmpty(), w->metaObject()->className());
-            QVERIFY2(!w->accessibleName().isEmpty() || comRotulo.contains(w), qPrintable(w->objectName()));
+            const auto *botao = qobject_cast<QAbstractButton *>(w);
+            QVERIFY2(!w->accessibleName().isEmpty() || comRotulo.contains(w) || (botao && !botao->text().isEmpty()),
+                     qPrintable(w->objectName()));
         }
     }
 };

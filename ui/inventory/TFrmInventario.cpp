@@ -178,13 +178,13 @@ void TFrmInventario::criarCabecalho()
     btnPesquisar->setText(QStringLiteral("..."));
     btnPesquisar->setFocusPolicy(Qt::StrongFocus);
     EdtData = caixaData(QStringLiteral("EdtData"), QStringLiteral("Data"), painel);
-    lblData = rotulo(QStringLiteral("&Data"), EdtData, painel);
+    lblData = rotulo(QStringLiteral("Dat&a"), EdtData, painel);
     EdtDtFinal = caixaData(QStringLiteral("EdtDtFinal"), QStringLiteral("Data Final"), painel);
-    lblDtFinal = rotulo(QStringLiteral("Data &Final"), EdtDtFinal, painel);
+    lblDtFinal = rotulo(QStringLiteral("Data F&inal"), EdtDtFinal, painel);
     CbTipo = nomeado(new QComboBox(painel), QStringLiteral("CbTipo"), QStringLiteral("Tipo"));
     CbTipo->addItems({QStringLiteral("Geral"), QStringLiteral("Prioritário"), QStringLiteral("Geográfico"), QStringLiteral("Diário")});
     CbTipo->setEnabled(false);
-    auto *lblTipo = rotulo(QStringLiteral("&Tipo"), CbTipo, painel);
+    auto *lblTipo = rotulo(QStringLiteral("Tipo"), CbTipo, painel);
     for (QWidget *w : std::initializer_list<QWidget *>{lblCodInventario, EdtCodInventario, btnPesquisar, lblData, EdtData,
                                                        lblDtFinal, EdtDtFinal, lblTipo, CbTipo})
         l->addWidget(w);
@@ -226,14 +226,14 @@ void TFrmInventario::criarPainelInformacao()
         linha->addWidget(hora);
         f->addRow(rotulo(texto, data, PnlInformation), linha);
     };
-    dataHora(QStringLiteral("&Início"), QStringLiteral("Inicio"), EdtInicio, EdtHrInicio);
-    dataHora(QStringLiteral("Tér&mino"), QStringLiteral("Termino"), EdtTermino, EdtHrTermino);
+    dataHora(QStringLiteral("Início"), QStringLiteral("Inicio"), EdtInicio, EdtHrInicio);
+    dataHora(QStringLiteral("Término"), QStringLiteral("Termino"), EdtTermino, EdtHrTermino);
     EdtTempo = caixaLeitura(QStringLiteral("EdtTempo"), QStringLiteral("Tempo"), PnlInformation);
     f->addRow(rotulo(QStringLiteral("Tempo"), EdtTempo, PnlInformation), EdtTempo);
     EdtUsuario = caixaLeitura(QStringLiteral("EdtUsuario"), QStringLiteral("Usuário"), PnlInformation);
-    f->addRow(rotulo(QStringLiteral("&Usuário"), EdtUsuario, PnlInformation), EdtUsuario);
+    f->addRow(rotulo(QStringLiteral("Usuário"), EdtUsuario, PnlInformation), EdtUsuario);
 
-    ChkCancelar = nomeado(new QCheckBox(QStringLiteral("Cance&lar"), PnlInformation), QStringLiteral("ChkCancelar"),
+    ChkCancelar = nomeado(new QCheckBox(QStringLiteral("Canc&elar"), PnlInformation), QStringLiteral("ChkCancelar"),
                           QStringLiteral("Cancelar"));
     BtnConfirmarCancelamento = nomeado(new QToolButton(PnlInformation), QStringLiteral("BtnConfirmarCancelamento"),
                                        QStringLiteral("Confirmar Cancelamento"));
@@ -260,11 +260,11 @@ void TFrmInventario::criarPainelInformacao()
 
     auto *relatorios = nomeado(new QGroupBox(QStringLiteral("> Relatórios <"), PnlInformation), QStringLiteral("GrpRelatorios"));
     auto *r = new QVBoxLayout(relatorios);
-    LblGerencial = new LinkRelatorio(QStringLiteral("&Gerencial"), QStringLiteral("LblGerencial"), relatorios);
-    LblFinalizar = new LinkRelatorio(QStringLiteral("Fi&nalizar"), QStringLiteral("LblFinalizar"), relatorios);
+    LblGerencial = new LinkRelatorio(QStringLiteral("Gerencial"), QStringLiteral("LblGerencial"), relatorios);
+    LblFinalizar = new LinkRelatorio(QStringLiteral("Finali&zar"), QStringLiteral("LblFinalizar"), relatorios);
     LblAjustes = new LinkRelatorio(QStringLiteral("A&justes"), QStringLiteral("LblAjustes"), relatorios);
     LblConsolidado = new LinkRelatorio(QStringLiteral("C&onsolidado"), QStringLiteral("LblConsolidado"), relatorios);
-    LblExportarAjustes = new LinkRelatorio(QStringLiteral("E&xportar Ajustes"), QStringLiteral("LblExportarAjustes"), relatorios);
+    LblExportarAjustes = new LinkRelatorio(QStringLiteral("Exportar Aj&ustes"), QStringLiteral("LblExportarAjustes"), relatorios);
     for (QWidget *w : std::initializer_list<QWidget *>{LblGerencial, LblFinalizar, LblAjustes, LblConsolidado, LblExportarAjustes})
         r->addWidget(w);
 
@@ -405,7 +405,7 @@ void TFrmInventario::Novo()
     PnlInformation->setVisible(false);
     if (PaginaVisivel(static_cast<Pagina>(CbTipo->currentIndex())))
         PgcInventario->setCurrentIndex(CbTipo->currentIndex());
-    lblData->setText(m_modo == Diario ? QStringLiteral("&Data Inicial") : QStringLiteral("&Data"));
+    lblData->setText(m_modo == Diario ? QStringLiteral("Dat&a Inicial") : QStringLiteral("Dat&a"));
     EdtData->setAccessibleName(m_modo == Diario ? QStringLiteral("Data Inicial") : QStringLiteral("Data"));
     if (m_modo == Diario)
         EdtDtFinal->setDate(QDate::currentDate());

@@ -116,12 +116,11 @@ void TFrmInventario::criarPaginaItens()
                              QStringLiteral("Sobras"), QStringLiteral("Não Divergentes"), QStringLiteral("Não Contados")});
     auto *lblExibir = new QLabel(QStringLiteral("Exi&bir"), pagina);
     lblExibir->setBuddy(CbExibirItens);
-    BtnPlanilhaContagem = new QPushButton(QStringLiteral("&Planilha de Contagem"), pagina);
+    BtnPlanilhaContagem = new QPushButton(QStringLiteral("Planil&ha de Contagem"), pagina);
     BtnPlanilhaContagem->setObjectName(QStringLiteral("BtnPlanilhaContagem"));
     BtnPlanilhaContagem->setAccessibleName(QStringLiteral("Planilha de Contagem"));
     BtnAtualizar = new QToolButton(pagina);
     BtnAtualizar->setObjectName(QStringLiteral("BtnAtualizar"));
-    BtnAtualizar->setText(QStringLiteral("&Reler"));
     BtnAtualizar->setToolTip(QStringLiteral("Atualizar"));
     BtnAtualizar->setAccessibleName(QStringLiteral("Atualizar"));
     BtnAtualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
@@ -188,7 +187,7 @@ void TFrmInventario::criarPaginaItens()
     auto *v = new QVBoxLayout(pagina);
     v->addLayout(barra);
     v->addWidget(DbgItens, 1);
-    PgcInventario->addTab(pagina, QStringLiteral("It&ens"));
+    PgcInventario->addTab(pagina, QStringLiteral("Itens"));
 }
 
 void TFrmInventario::criarPaginaContagemItem()

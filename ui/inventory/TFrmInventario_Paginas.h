@@ -32,45 +32,8 @@ public:
 };
 #endif
 
-#if __has_include("PaginaProdutos.h")
-#include "PaginaProdutos.h"
 #include "PaginaEnderecos.h"
-#else
-#include "ContextoInventario.h"
-#include <QList>
-#include <QStringList>
-#include <QWidget>
-class PaginaProdutos : public QWidget
-{
-public:
-    PaginaProdutos(ContextoInventario &, QWidget *pai) : QWidget(pai) {}
-    void Carregar(int) { m_aberta = true; }
-    void Fechar() { m_aberta = false; }
-    bool Aberta() const { return m_aberta; }
-    QList<qint64> Produtos() const { return {}; }
-    void DefinirStatus(int) {}
-private:
-    bool m_aberta = false;
-};
-class PaginaEnderecos : public QWidget
-{
-    Q_OBJECT
-public:
-    PaginaEnderecos(ContextoInventario &, QWidget *pai) : QWidget(pai) {}
-    void Carregar(int) { m_aberta = true; }
-    void ListarEnderecosDisponiveis() {}
-    void Fechar() { m_aberta = false; }
-    bool Aberta() const { return m_aberta; }
-    QStringList Enderecos() const { return {}; }
-    bool EnderecoNoEscopo(const QString &) const { return false; }
-    void DefinirStatus(int) {}
-    void DefinirNiveis(int) {}
-Q_SIGNALS:
-    void enderecosRemovidos();
-private:
-    bool m_aberta = false;
-};
-#endif
+#include "PaginaProdutos.h"
 
 // The search windows the workbench opens.
 #include "TFrmHistoricoDivergenciaPesquisar.h"

@@ -50,6 +50,7 @@ void TFrmInventario::regraTipo()
     switch (ObjInventario->Tipo) {
     case TipoPrioritario:
         m_produtos->setEnabled(true);
+        m_produtos->DefinirHabilitada(true);
         m_produtos->DefinirStatus(status);
         m_produtos->Carregar(ObjInventario->Codigo);
         break;
@@ -61,6 +62,7 @@ void TFrmInventario::regraTipo()
     case TipoDiario:
         m_diario->setEnabled(true);
         m_diario->DefinirStatus(status);
+        m_produtos->DefinirHabilitada(false);
         m_produtos->Carregar(ObjInventario->Codigo);
         break;
     default:
