@@ -209,25 +209,26 @@ ResultSet TInventario::PesquisarInventario(CriterioPesquisaInventario pCriterio,
 
 ResultSet TInventario::PesquisarProdutoContagem(const QString &pCodigo, const QString &pEan)
 {
+    // The code and the bar code are two indexed lookups joined by a union: an "or" across the
+    // product and its bar codes would read every product.
     const std::optional<qint64> codigo = codigoProduto(pCodigo);
     const QString ean = pEan.trimmed();
-    QString condicao;
+    QStringList achados;
     Parametros parametros;
     if (codigo) {
-        condicao = QStringLiteral("prd.cdProduto = :pCodigo");
+        achados << QStringLiteral("select CAST(:pCodigo AS BIGINT)");
         parametros.emplace_back("pCodigo", *codigo);
     }
     if (!ean.isEmpty()) {
-        condicao += (condicao.isEmpty() ? QString() : QStringLiteral(" or ")) + QStringLiteral("ean.nmEAN = :pEan");
+        achados << QStringLiteral("select ean.cdProduto from tbProdutoEAN ean where ean.nmEAN = :pEan");
         parametros.emplace_back("pEan", ean.left(255));
     }
-    if (condicao.isEmpty())
-        condicao = QStringLiteral("1 = 0");
-    return segunda().Abrir(QStringLiteral("select distinct prd.cdProduto, prd.nmProduto, prd.nmFabricante, prd.nmEndereco\n"
+    if (achados.isEmpty())
+        achados << QStringLiteral("select CAST(NULL AS BIGINT)");
+    return segunda().Abrir(QStringLiteral("select prd.cdProduto, prd.nmProduto, prd.nmFabricante, prd.nmEndereco\n"
                                           "from vwProduto prd\n"
-                                          "  left join tbProdutoEAN ean on ean.cdProduto = prd.cdProduto\n"
-                                          "where ")
-                               + condicao,
+                                          "where prd.cdProduto in (")
+                               + achados.join(QStringLiteral(" union ")) + u')',
                            parametros);
 }
 

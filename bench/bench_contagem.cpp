@@ -1,0 +1,238 @@
+// bench-contagem: times the lookups the count entry makes while a count is typed, on a
+// generated warehouse.
+//
+//   bench-contagem [--posicoes N] [--motor sqlite|postgresql] [--consultas Q]
+//
+// For each engine: generate a warehouse of N stock positions (100 000 by default), then run
+// each lookup Q times (200 by default) over stock positions and bar codes spread across the
+// warehouse: the product by its code, the product by a bar code, the address with the
+// product's lots there, and the stock of those lots. Prints the median, the 95th percentile
+// and the worst time of each. Without --motor SQLite always runs and PostgreSQL runs when
+// ARVIO_TEST_PG names a server ("host=... port=... user=... password=...").
+
+#include "Conexao.h"
+#include "DadosDemo.h"
+#include "DataLink.h"
+#include "Erro.h"
+#include "Esquema.h"
+#include "Log.h"
+#include "PastaPrograma.h"
+#include "RelogioSistema.h"
+#include "TInventario.h"
+#include "TdmPrincipal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QTextStream &saida()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+class RelogioParado final : public RelogioSistema
+{
+public:
+    void Definir(const QDateTime &) override {}
+};
+
+DadosConexao servidorPg(const QString &banco)
+{
+    return DataLink::servidorPostgres(qEnvironmentVariable("ARVIO_TEST_PG"), banco);
+}
+
+// A program folder with a generated warehouse and the gateway open on it, removed at the end.
+class Armazem
+{
+public:
+    Armazem(Motor motor, int posicoes)
+    {
+        if (!m_dir.isValid())
+            throw Erro(QStringLiteral("pasta temporária indisponível"));
+        const QString pasta = m_dir.path() + u'/';
+        PastaPrograma::definir(pasta);
+        QSettings(pasta + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat).setValue(QStringLiteral("Log/Level"), QStringLiteral("WARN"));
+        TLoggerSingleton::Reiniciar();
+        DadosConexao dados;
+        QString provider;
+        if (motor == Motor::SQLite) {
+            dados.servidor = pasta + QStringLiteral("ArvioWMS.db");
+            QFile(dados.servidor).open(QIODevice::WriteOnly);
+            provider = DataLink::montarSqlite(QStringLiteral("ArvioWMS.db"));
+        } else {
+            m_bancoPg = QStringLiteral("arvio_bench_contagem_%1").arg(getpid());
+            Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"))->Executar(QStringLiteral("CREATE DATABASE ") + m_bancoPg);
+            dados = servidorPg(m_bancoPg);
+            provider = DataLink::montarPostgres(dados.servidor, dados.porta, dados.banco, dados.usuario, dados.senha);
+        }
+        {
+            auto c = Conexao::abrir(dados, QStringLiteral("carga"));
+            Esquema::Criar(*c);
+            DadosDemo::Carregar(*c, DadosDemo::Opcoes{posicoes, 12345, QDate()});
+        }
+        DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"), provider);
+        TdmPrincipal::Criar(&m_relogio);
+    }
+
+    ~Armazem()
+    {
+        TdmPrincipal::Destruir();
+        TLoggerSingleton::Reiniciar();
+        PastaPrograma::definir(QString());
+        if (m_bancoPg.isEmpty())
+            return;
+        try {
+            Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"))
+                ->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg + QStringLiteral(" WITH (FORCE)"));
+        } catch (const Erro &) {
+        }
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_bancoPg;
+    RelogioParado m_relogio;
+};
+
+struct Posicao
+{
+    QString produto;
+    QString endereco;
+};
+
+// Every step-th row of a query, as text.
+std::vector<QStringList> amostra(const QString &sql, int quantas)
+{
+    ResultSet rs = TdmPrincipal::Instancia().cntPrincipal().Abrir(sql);
+    std::vector<QStringList> linhas;
+    const int passo = std::max(1, rs.RecordCount() / std::max(1, quantas));
+    for (int i = 0; i < rs.RecordCount() && static_cast<int>(linhas.size()) < quantas; i += passo) {
+        rs.SetRecNo(i);
+        QStringList valores;
+        for (int c = 0; c < rs.CampoCount(); ++c)
+            valores << rs.Valor(c).toString();
+        linhas.push_back(valores);
+    }
+    return linhas;
+}
+
+// Runs the lookup once per sample (after one untimed warm-up call) and prints its figures.
+void medir(const QString &nome, int amostras, const std::function<int(int)> &consulta)
+{
+    consulta(0);
+    std::vector<double> ms;
+    int linhas = 0;
+    for (int i = 0; i < amostras; ++i) {
+        QElapsedTimer t;
+        t.start();
+        linhas += consulta(i);
+        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    const auto percentil = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<size_t>(p * static_cast<double>(ms.size())))]; };
+    saida() << QStringLiteral("  %1 mediana %2 ms   p95 %3 ms   pior %4 ms   (%5 linhas em %6 consultas)")
+                   .arg(nome, -40)
+                   .arg(percentil(0.5), 7, 'f', 2)
+                   .arg(percentil(0.95), 7, 'f', 2)
+                   .arg(ms.back(), 7, 'f', 2)
+                   .arg(linhas)
+                   .arg(amostras)
+            << Qt::endl;
+}
+
+void executar(Motor motor, int posicoes, int consultas)
+{
+    saida() << Qt::endl
+            << QStringLiteral("bench-contagem: %1, %2 posições de estoque")
+                   .arg(motor == Motor::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
+                   .arg(posicoes)
+            << Qt::endl;
+    QElapsedTimer carga;
+    carga.start();
+    Armazem armazem(motor, posicoes);
+    saida() << QStringLiteral("  carga do armazém gerado: %1 ms").arg(carga.elapsed()) << Qt::endl;
+
+    const std::vector<QStringList> estoque = amostra(QStringLiteral("select est.COD_PROD, est.LOCALIZACAO from ESTOQUE est"
+                                                                    " order by est.LOCALIZACAO, est.COD_PROD"),
+                                                     consultas);
+    const std::vector<QStringList> barras = amostra(QStringLiteral("select nmEAN from tbProdutoEAN order by CdEan"), consultas);
+    if (estoque.empty() || barras.empty())
+        throw Erro(QStringLiteral("armazém gerado sem estoque ou sem códigos de barras"));
+    const auto posicao = [&](int i) { return estoque[static_cast<size_t>(i) % estoque.size()]; };
+
+    medir(QStringLiteral("produto pelo código"), consultas, [&](int i) {
+        const QString codigo = posicao(i).at(0);
+        return TInventario::PesquisarProdutoContagem(codigo, codigo).RecordCount();
+    });
+    medir(QStringLiteral("produto pelo código de barras"), consultas, [&](int i) {
+        const QString ean = barras[static_cast<size_t>(i) % barras.size()].at(0);
+        return TInventario::PesquisarProdutoContagem(ean, ean).RecordCount();
+    });
+    medir(QStringLiteral("endereço e lotes do produto"), consultas, [&](int i) {
+        return TInventario::PesquisarLocalizacaoContagem(posicao(i).at(0), posicao(i).at(1)).RecordCount();
+    });
+    medir(QStringLiteral("estoque dos lotes no endereço"), consultas, [&](int i) {
+        return TInventario::PesquisarEstoqueContagem(posicao(i).at(0), posicao(i).at(1)).RecordCount();
+    });
+}
+
+[[noreturn]] void uso()
+{
+    std::fprintf(stderr, "uso: bench-contagem [--posicoes N] [--motor sqlite|postgresql] [--consultas Q]\n");
+    std::exit(2);
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int posicoes = 100000;
+    int consultas = 200;
+    QList<Motor> motores;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); i += 2) {
+        const QString &a = args.at(i);
+        const QString valor = i + 1 < args.size() ? args.at(i + 1) : QString();
+        bool ok = true;
+        if (a == u"--posicoes")
+            posicoes = valor.toInt(&ok);
+        else if (a == u"--consultas")
+            consultas = valor.toInt(&ok);
+        else if (a == u"--motor" && (valor == u"sqlite" || valor == u"postgresql"))
+            motores = {valor == u"sqlite" ? Motor::SQLite : Motor::PostgreSQL};
+        else
+            uso();
+        if (!ok || posicoes <= 0 || consultas <= 0)
+            uso();
+    }
+    if (motores.isEmpty()) {
+        motores = {Motor::SQLite};
+        if (!qEnvironmentVariableIsEmpty("ARVIO_TEST_PG"))
+            motores << Motor::PostgreSQL;
+    }
+    if (motores.contains(Motor::PostgreSQL) && qEnvironmentVariableIsEmpty("ARVIO_TEST_PG")) {
+        std::fprintf(stderr, "bench-contagem: ARVIO_TEST_PG não definido (\"host=... port=... user=... password=...\")\n");
+        return 2;
+    }
+    try {
+        for (Motor motor : motores)
+            executar(motor, posicoes, consultas);
+    } catch (const Erro &e) {
+        std::fprintf(stderr, "bench-contagem: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
