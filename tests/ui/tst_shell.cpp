@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -210,7 +211,12 @@ private Q_SLOTS:
         QCOMPARE(m_acesso->modulosLogin, QList<int>{12});
         QCOMPARE(m_principal->Usuario()->Nome, QStringLiteral("ANA"));
         QCOMPARE(m_principal->TextoPainel(0), QStringLiteral("Versão: ") + Sistema::VersaoSistema());
-        QVERIFY(m_principal->TextoPainel(1).startsWith(QStringLiteral("Servidor/Banco: ")));
+        // As the login window shows the connection: server / database, or the file on SQLite.
+        const DadosConexao &dados = m_amb->dados();
+        const QString servidorBanco = dados.motor == Motor::SQLite
+                                          ? QString(QStringLiteral("SQLite / ") + QFileInfo(dados.servidor).fileName())
+                                          : QString(dados.servidor + u',' + QString::number(dados.porta) + QStringLiteral(" / ") + dados.banco);
+        QCOMPARE(m_principal->TextoPainel(1), QStringLiteral("Servidor/Banco: ") + servidorBanco);
         QCOMPARE(m_principal->TextoPainel(2), QStringLiteral("Usuário: ANA"));
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}h$")).match(m_principal->TextoPainel(3)).hasMatch());
         QCOMPARE(versaoGravada(), Sistema::VersaoSistema());
