@@ -3,6 +3,8 @@
 #include "TfrmPrincipal.h"
 
 #include "ServicoAcessoJanelas.h"
+#include "TFrmAnaliseBancoDados.h"
+#include "TFrmHistoricoDivergencia.h"
 #include "TfrmConfigurarEstacao.h"
 #include "TfrmNotasVersao.h"
 #include "TfrmSobre.h"
@@ -15,6 +17,14 @@ std::unique_ptr<ServicoAcesso> &servicoAcesso()
     static std::unique_ptr<ServicoAcesso> servico;
     return servico;
 }
+
+// A window whose own function code is checked when it opens (its menu item asks for no check).
+template <typename Janela> QWidget *comAcesso()
+{
+    auto janela = std::make_unique<Janela>();
+    janela->ValidarAcesso();
+    return janela.release();
+}
 }
 
 void InstalarModulos(TfrmPrincipal &principal)
@@ -25,6 +35,8 @@ void InstalarModulos(TfrmPrincipal &principal)
     principal.RegistrarModal(QStringLiteral("TfrmNotasVersao"),
                              [](QWidget *pai) { return std::make_unique<TfrmNotasVersao>(pai); });
     principal.RegistrarJanela(QStringLiteral("TfrmConfigurarEstacao"), [] { return new TfrmConfigurarEstacao(); });
+    principal.RegistrarJanela(QStringLiteral("TFrmHistoricoDivergencia"), &comAcesso<TFrmHistoricoDivergencia>, 74);
+    principal.RegistrarJanela(QStringLiteral("TFrmAnaliseBancoDados"), [] { return new TFrmAnaliseBancoDados(); });
     // The windows of the inventory, master-data and report modules are registered here the
     // same way, by the class name their menu item names (see TfrmPrincipal::criarMenus).
     Q_UNUSED(principal);

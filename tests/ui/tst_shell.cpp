@@ -7,6 +7,7 @@
 #include "Conexao.h"
 #include "Erro.h"
 #include "Inicializacao.h"
+#include "JanelasDoSistema.h"
 #include "RoteiroMensagens.h"
 #include "Sistema.h"
 #include "TfrmPadrao.h"
@@ -387,6 +388,29 @@ private Q_SLOTS:
         QVERIFY(!m_principal->findChild<QAction *>(QStringLiteral("mniHistoricoDivergencia"))->isEnabled());
         m_principal->findChild<QAction *>(QStringLiteral("mniContagem"))->trigger();
         QCOMPARE(m_roteiro->Textos(), QStringList{QStringLiteral("Realize a Contagem no Módulo Coletor...")});
+    }
+
+    // The master-data windows of this program: their items open them, the reasons only with function 74.
+    void janelasDoCadastro()
+    {
+        logado({67});
+        InstalarModulos(*m_principal);
+        auto *motivos = m_principal->findChild<QAction *>(QStringLiteral("mniHistoricoDivergencia"));
+        QVERIFY(motivos->isEnabled());
+        // A hidden item (never enabled while hidden) whose window is there all the same.
+        QVERIFY(m_principal->Registrada(QStringLiteral("TFrmAnaliseBancoDados")));
+        motivos->trigger();
+        QCOMPARE(m_roteiro->Textos(), QStringList{QStringLiteral("[TFrmHistoricoDivergencia] Acesso não permitido!\n"
+                                                                 "Você não tem permissão de acesso para esta função.")});
+        QVERIFY(m_principal->AreaFilhas()->subWindowList().isEmpty());
+        m_principal->Usuario()->Funcoes.AppendRow({74, QStringLiteral("Histórico de Divergência")});
+        motivos->trigger();
+        QCOMPARE(m_principal->AreaFilhas()->subWindowList().size(), 1);
+        QCOMPARE(m_principal->AreaFilhas()->currentSubWindow()->widget()->windowTitle(), QStringLiteral("Histórico de Divergência"));
+        m_principal->ExecutarAcao(QStringLiteral("TFrmAnaliseBancoDados"));
+        QCOMPARE(m_principal->AreaFilhas()->subWindowList().size(), 2);
+        QCOMPARE(m_roteiro->exibidas.size(), 1);
+        DesinstalarModulos();
     }
 
     void janelaUnicaComTipo()
