@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -484,6 +485,57 @@ private Q_SLOTS:
         QVERIFY(!colunaDoMotivo());
         QTest::mouseClick(filho<QAbstractButton>(janela, "btnChargeStructure"), Qt::LeftButton);
         QVERIFY(colunaDoMotivo());
+    }
+
+    // --- what a screen reader and the keyboard find in every window of this suite
+
+    void acessibilidade_data()
+    {
+        QTest::addColumn<QString>("classe");
+        for (const char *classe : {"TFrmInventarioPesquisar", "TFrmEnderecoPesquisar", "TFrmHistoricoDivergenciaPesquisar",
+                                   "TFrmHistoricoDivergencia", "TFrmAnaliseBancoDados"})
+            QTest::newRow(classe) << QString::fromLatin1(classe);
+    }
+    void acessibilidade()
+    {
+        QFETCH(QString, classe);
+        std::unique_ptr<QWidget> janela;
+        if (classe == u"TFrmInventarioPesquisar")
+            janela = std::make_unique<TFrmInventarioPesquisar>(QStringLiteral("2"));
+        else if (classe == u"TFrmEnderecoPesquisar")
+            janela = std::make_unique<TFrmEnderecoPesquisar>(QString());
+        else if (classe == u"TFrmHistoricoDivergenciaPesquisar")
+            janela = std::make_unique<TFrmHistoricoDivergenciaPesquisar>();
+        else if (classe == u"TFrmHistoricoDivergencia")
+            janela = std::make_unique<TFrmHistoricoDivergencia>();
+        else
+            janela = std::make_unique<TFrmAnaliseBancoDados>();
+        janela->setAttribute(Qt::WA_DeleteOnClose, false);
+        QStringList letras;
+        int controles = 0;
+        for (QWidget *w : janela->findChildren<QWidget *>()) {
+            const bool controle = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w)
+                                  || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QDateEdit *>(w);
+            if (controle && w->focusPolicy() != Qt::NoFocus && !qobject_cast<QLineEdit *>(w->parentWidget())
+                && !qobject_cast<QComboBox *>(w->parentWidget()) && !qobject_cast<QDateEdit *>(w->parentWidget())) {
+                QVERIFY2(!w->objectName().isEmpty(), w->metaObject()->className());
+                QAccessibleInterface *acessivel = QAccessible::queryAccessibleInterface(w);
+                QVERIFY2(acessivel && !acessivel->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+                ++controles;
+            }
+            QString texto;
+            if (auto *rotulo = qobject_cast<QLabel *>(w))
+                texto = rotulo->text();
+            else if (auto *botao = qobject_cast<QAbstractButton *>(w))
+                texto = botao->text();
+            const qsizetype e = texto.indexOf(u'&');
+            if (e >= 0 && e + 1 < texto.size())
+                letras << texto.at(e + 1).toLower();
+        }
+        QVERIFY(controles >= 3);
+        QStringList unicas = letras;
+        unicas.removeDuplicates();
+        QCOMPARE(letras.size(), unicas.size());
     }
 };
 
