@@ -4,6 +4,8 @@
 
 #include "ServicoAcessoJanelas.h"
 #include "TFrmInventario.h"
+#include "TFrmAnaliseBancoDados.h"
+#include "TFrmHistoricoDivergencia.h"
 #include "TfrmConfigurarEstacao.h"
 #include "TfrmNotasVersao.h"
 #include "TfrmSobre.h"
@@ -15,6 +17,14 @@ std::unique_ptr<ServicoAcesso> &servicoAcesso()
 {
     static std::unique_ptr<ServicoAcesso> servico;
     return servico;
+}
+
+// A window whose own function code is checked when it opens (its menu item asks for no check).
+template <typename Janela> QWidget *comAcesso()
+{
+    auto janela = std::make_unique<Janela>();
+    janela->ValidarAcesso();
+    return janela.release();
 }
 }
 
@@ -31,6 +41,8 @@ void InstalarModulos(TfrmPrincipal &principal)
         const ContextoPrincipal *contexto = ContextoPrincipal::Atual();
         return new TFrmInventario(contexto ? contexto->TipoInventario() : Geral);
     });
+    principal.RegistrarJanela(QStringLiteral("TFrmHistoricoDivergencia"), &comAcesso<TFrmHistoricoDivergencia>, 74);
+    principal.RegistrarJanela(QStringLiteral("TFrmAnaliseBancoDados"), [] { return new TFrmAnaliseBancoDados(); });
     // The windows of the inventory, master-data and report modules are registered here the
     // same way, by the class name their menu item names (see TfrmPrincipal::criarMenus).
     Q_UNUSED(principal);

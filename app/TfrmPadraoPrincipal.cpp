@@ -500,7 +500,7 @@ void TfrmPadraoPrincipal::AoExibirPrimeiraVez()
         return;
     m_paineis[0]->setText(QStringLiteral("Versão: ") + Sistema::VersaoSistema());
     if (TdmPrincipal::Existe())
-        m_paineis[1]->setText(QStringLiteral("Servidor/Banco: ") + TdmPrincipal::Instancia().DescricaoConexao());
+        m_paineis[1]->setText(QStringLiteral("Servidor/Banco: ") + ServidorEBanco());
 }
 
 void TfrmPadraoPrincipal::EfetuarLogin()

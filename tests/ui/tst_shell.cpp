@@ -7,6 +7,7 @@
 #include "Conexao.h"
 #include "Erro.h"
 #include "Inicializacao.h"
+#include "JanelasDoSistema.h"
 #include "RoteiroMensagens.h"
 #include "Sistema.h"
 #include "TfrmPadrao.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -210,7 +212,12 @@ private Q_SLOTS:
         QCOMPARE(m_acesso->modulosLogin, QList<int>{12});
         QCOMPARE(m_principal->Usuario()->Nome, QStringLiteral("ANA"));
         QCOMPARE(m_principal->TextoPainel(0), QStringLiteral("Versão: ") + Sistema::VersaoSistema());
-        QVERIFY(m_principal->TextoPainel(1).startsWith(QStringLiteral("Servidor/Banco: ")));
+        // As the login window shows the connection: server / database, or the file on SQLite.
+        const DadosConexao &dados = m_amb->dados();
+        const QString servidorBanco = dados.motor == Motor::SQLite
+                                          ? QString(QStringLiteral("SQLite / ") + QFileInfo(dados.servidor).fileName())
+                                          : QString(dados.servidor + u',' + QString::number(dados.porta) + QStringLiteral(" / ") + dados.banco);
+        QCOMPARE(m_principal->TextoPainel(1), QStringLiteral("Servidor/Banco: ") + servidorBanco);
         QCOMPARE(m_principal->TextoPainel(2), QStringLiteral("Usuário: ANA"));
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}h$")).match(m_principal->TextoPainel(3)).hasMatch());
         QCOMPARE(versaoGravada(), Sistema::VersaoSistema());
@@ -381,6 +388,29 @@ private Q_SLOTS:
         QVERIFY(!m_principal->findChild<QAction *>(QStringLiteral("mniHistoricoDivergencia"))->isEnabled());
         m_principal->findChild<QAction *>(QStringLiteral("mniContagem"))->trigger();
         QCOMPARE(m_roteiro->Textos(), QStringList{QStringLiteral("Realize a Contagem no Módulo Coletor...")});
+    }
+
+    // The master-data windows of this program: their items open them, the reasons only with function 74.
+    void janelasDoCadastro()
+    {
+        logado({67});
+        InstalarModulos(*m_principal);
+        auto *motivos = m_principal->findChild<QAction *>(QStringLiteral("mniHistoricoDivergencia"));
+        QVERIFY(motivos->isEnabled());
+        // A hidden item (never enabled while hidden) whose window is there all the same.
+        QVERIFY(m_principal->Registrada(QStringLiteral("TFrmAnaliseBancoDados")));
+        motivos->trigger();
+        QCOMPARE(m_roteiro->Textos(), QStringList{QStringLiteral("[TFrmHistoricoDivergencia] Acesso não permitido!\n"
+                                                                 "Você não tem permissão de acesso para esta função.")});
+        QVERIFY(m_principal->AreaFilhas()->subWindowList().isEmpty());
+        m_principal->Usuario()->Funcoes.AppendRow({74, QStringLiteral("Histórico de Divergência")});
+        motivos->trigger();
+        QCOMPARE(m_principal->AreaFilhas()->subWindowList().size(), 1);
+        QCOMPARE(m_principal->AreaFilhas()->currentSubWindow()->widget()->windowTitle(), QStringLiteral("Histórico de Divergência"));
+        m_principal->ExecutarAcao(QStringLiteral("TFrmAnaliseBancoDados"));
+        QCOMPARE(m_principal->AreaFilhas()->subWindowList().size(), 2);
+        QCOMPARE(m_roteiro->exibidas.size(), 1);
+        DesinstalarModulos();
     }
 
     void janelaUnicaComTipo()

@@ -15,6 +15,7 @@
 #include "TfrmUsuarioPesquisar.h"
 #include "TfrmUsuarioValidar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -144,6 +145,10 @@ private Q_SLOTS:
         preencher(janela, "edtCodigo", QStringLiteral("1"));
         janela.CarregarUsuario();
         QCOMPARE(filho<QLabel>(janela, "LblUsuario")->text(), QStringLiteral("Administrador"));
+        // A screen reader reads the user found.
+        QAccessibleInterface *rotulo = QAccessible::queryAccessibleInterface(filho<QLabel>(janela, "LblUsuario"));
+        QVERIFY(rotulo);
+        QCOMPARE(rotulo->text(QAccessible::Name), QStringLiteral("Administrador"));
         auto *senha = filho<QLineEdit>(janela, "edtSenha");
         senha->setText(QStringLiteral("Segredo1"));
         QTest::keyClick(senha, Qt::Key_Return);
@@ -253,12 +258,15 @@ private Q_SLOTS:
         QCOMPARE(filho<QLabel>(janela, "lblTotal")->text(), QStringLiteral("Total de registros: 2"));
         auto *grade = filho<GradeResultSet>(janela, "dbgPesquisar");
         QStringList titulos;
-        for (int visual = 0; visual < grade->horizontalHeader()->count(); ++visual) {
-            const int coluna = grade->horizontalHeader()->logicalIndex(visual);
+        // In the model's own order, as a screen reader walks the cells, and as shown.
+        for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
+            QCOMPARE(grade->horizontalHeader()->visualIndex(coluna), coluna);
             if (!grade->isColumnHidden(coluna))
                 titulos << grade->model()->headerData(coluna, Qt::Horizontal).toString();
         }
         QCOMPARE(titulos, (QStringList{msg("Código"), msg("Usuário"), QStringLiteral("Status"), QStringLiteral("Perfil")}));
+        grade->model()->index(0, 2);
+        QCOMPARE(grade->model()->index(0, 2).data().toString(), QStringLiteral("Ativo"));
     }
 
     // --- password change

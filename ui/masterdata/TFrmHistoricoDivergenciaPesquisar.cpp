@@ -19,14 +19,19 @@ TFrmHistoricoDivergenciaPesquisar::TFrmHistoricoDivergenciaPesquisar(QWidget *pa
     ApoioPesquisa::DefinirLarguras(*dbgPesquisar, Colunas);
 }
 
-void TFrmHistoricoDivergenciaPesquisar::ExecutarPesquisa()
+ResultSet TFrmHistoricoDivergenciaPesquisar::Motivos(qint64 pCodigo, const QString &pHistorico)
 {
-    // Either choice looks for the code and the text alike.
-    const QString texto = edtPesquisar->text();
-    ResultSet motivos = THistoricoDivergencia::Pesquisar(ApoioPesquisa::InteiroOuZero(texto), u'%' + texto + u'%');
+    ResultSet motivos = THistoricoDivergencia::Pesquisar(pCodigo, pHistorico);
     motivos.AdicionarCalculado(QStringLiteral("Situacao"), TipoCampo::Texto, [](const ResultSet &r) -> QVariant {
         return THistoricoDivergencia::Situacao(r.AsBoolean(QStringLiteral("Status")));
     });
     ApoioPesquisa::Apresentar(motivos, Colunas);
-    dbgPesquisar->Carregar(std::move(motivos));
+    return motivos;
+}
+
+void TFrmHistoricoDivergenciaPesquisar::ExecutarPesquisa()
+{
+    // Either choice looks for the code and the text alike.
+    const QString texto = edtPesquisar->text();
+    dbgPesquisar->Carregar(Motivos(ApoioPesquisa::InteiroOuZero(texto), u'%' + texto + u'%'));
 }

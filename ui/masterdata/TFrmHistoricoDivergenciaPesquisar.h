@@ -11,6 +11,10 @@ class TFrmHistoricoDivergenciaPesquisar : public TfrmPadraoPesquisar
 public:
     explicit TFrmHistoricoDivergenciaPesquisar(QWidget *pai = nullptr);
 
+    // THistoricoDivergencia::Pesquisar as the lists of reasons show it: "Código", "Histórico"
+    // and the computed "Situação" (Situacao).
+    static ResultSet Motivos(qint64 pCodigo, const QString &pHistorico);
+
 protected:
     void ExecutarPesquisa() override;
 };

@@ -93,7 +93,8 @@ void TfrmLogin::montarTela()
     btnPesquisarUsuario->setToolTip(QStringLiteral("Pesquisar usuário"));
     LblUsuario = new QLabel(direito);
     LblUsuario->setObjectName(QStringLiteral("LblUsuario"));
-    LblUsuario->setAccessibleName(QStringLiteral("Usuário"));
+    // Its accessible name is its text, the user found; the description says what it shows.
+    LblUsuario->setAccessibleDescription(QStringLiteral("Usuário encontrado"));
     edtSenha = new QLineEdit(direito);
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
     edtSenha->setEchoMode(QLineEdit::Password);

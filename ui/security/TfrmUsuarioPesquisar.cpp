@@ -2,7 +2,6 @@
 
 #include "TUsuario.h"
 
-#include <QHeaderView>
 #include <QLineEdit>
 
 namespace {
@@ -30,16 +29,27 @@ TfrmUsuarioPesquisar::TfrmUsuarioPesquisar(QWidget *pai)
 
 void TfrmUsuarioPesquisar::ExecutarPesquisa()
 {
-    ResultSet usuarios = TUsuario::Pesquisar(QString(), edtPesquisar->text());
-    for (const char *campo : Ocultas)
-        usuarios.CampoPorNome(QString::fromLatin1(campo)).visivel = false;
-    for (const Coluna &c : Colunas)
-        usuarios.CampoPorNome(QString::fromLatin1(c.campo)).titulo = QString::fromUtf8(c.titulo);
-    dbgPesquisar->Carregar(std::move(usuarios));
-    // The result lists the profile before the status; the grid shows the status first.
-    QHeaderView *titulos = dbgPesquisar->horizontalHeader();
-    for (int posicao = 0; posicao < static_cast<int>(std::size(Colunas)); ++posicao) {
-        const int coluna = dbgPesquisar->Modelo().ColunaDoCampo(QString::fromLatin1(Colunas[posicao].campo));
-        titulos->moveSection(titulos->visualIndex(coluna), posicao);
+    const ResultSet encontrados = TUsuario::Pesquisar(QString(), edtPesquisar->text());
+    // The result lists the profile before the status; the grid (and a screen reader reading
+    // it cell by cell) shows the columns in the order of Colunas, so the set is rebuilt in it.
+    std::vector<Campo> campos;
+    for (const Coluna &c : Colunas) {
+        Campo campo = encontrados.CampoEm(encontrados.IndiceCampo(QString::fromLatin1(c.campo)));
+        campo.titulo = QString::fromUtf8(c.titulo);
+        campos.push_back(campo);
     }
+    for (const char *nome : Ocultas) {
+        Campo campo = encontrados.CampoEm(encontrados.IndiceCampo(QString::fromLatin1(nome)));
+        campo.visivel = false;
+        campos.push_back(campo);
+    }
+    ResultSet usuarios(campos);
+    for (int linha = 0; linha < encontrados.RecordCount(); ++linha) {
+        QVariantList valores;
+        for (const Campo &campo : campos)
+            valores << encontrados.ValorEm(linha, encontrados.IndiceCampo(campo.nome));
+        usuarios.AppendRow(valores);
+    }
+    usuarios.First();
+    dbgPesquisar->Carregar(std::move(usuarios));
 }
