@@ -9,6 +9,7 @@
 #include "RoteiroMensagens.h"
 #include "../inventory/tst_inventario_armazem.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -198,6 +199,25 @@ private Q_SLOTS:
         QCOMPARE(linhas, lista);
         QCOMPARE(m_roteiro->Textos().value(0), mensagem);
         QVERIFY(codigo->text().isEmpty() || !mensagem.isEmpty());
+    }
+
+    void entradaPeloTeclado()
+    {
+        m_contexto.tipo = 1;
+        PaginaProdutos pagina(m_contexto);
+        pagina.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pagina));
+        pagina.Carregar(0);
+        pagina.DefinirStatus(0);
+        auto *codigo = filho<QLineEdit>(pagina, "EdtCodProduto");
+        codigo->setFocus();
+        QTest::keyClicks(codigo, QStringLiteral("200"));
+        QTest::keyClick(codigo, Qt::Key_Return);
+        QCOMPARE(filho<QLineEdit>(pagina, "EdtProduto")->text(), QStringLiteral("Produto Duzentos"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(pagina.Produtos(), QList<qint64>{200});
+        QCOMPARE(QApplication::focusWidget(), codigo);
+        QVERIFY(codigo->text().isEmpty());
     }
 
     void marcasEExclusao()

@@ -66,29 +66,36 @@ void GradeEscopo::CarregarLista(ResultSet cds)
     Carregar(std::move(cds));
 }
 
-void GradeEscopo::MarcarTodos(const QVariant &valor, const ResultSet::Filtro &alem)
+void GradeEscopo::PercorrerTodos(const std::function<void(ResultSet &)> &acao)
+{
+    ResultSet &cds = Dados();
+    // Without filter and order a posted row stays in place: no rebuild of the view per row.
+    const QString chaves = cds.IndexFieldNames();
+    const int atual = cds.RecNo();
+    cds.SetIndexFieldNames(QString());
+    cds.SetFiltro({});
+    for (int linha = 0; linha < cds.RecordCount(); ++linha) {
+        cds.SetRecNo(linha);
+        acao(cds);
+    }
+    cds.SetFiltro(m_filtro);
+    cds.SetIndexFieldNames(chaves);
+    cds.SetRecNo(atual);
+}
+
+void GradeEscopo::MarcarTodos(const QVariant &valor)
 {
     const int coluna = ColunaMarcacao();
     if (coluna < 0)
         return;
-    ResultSet &cds = Dados();
     const QString campo = Modelo().NomeDaColuna(coluna);
-    // Without filter and order a posted row stays in place: no rebuild of the view per row.
-    const QString chaves = cds.IndexFieldNames();
-    const int atual = cds.RecNo();
-    cds.SetFiltro({});
-    cds.SetIndexFieldNames(QString());
-    for (int linha = 0; linha < cds.RecordCount(); ++linha) {
-        cds.SetRecNo(linha);
-        if ((m_filtro && !m_filtro(cds)) || (alem && !alem(cds)))
-            continue;
+    PercorrerTodos([this, &campo, &valor](ResultSet &cds) {
+        if (m_filtro && !m_filtro(cds))
+            return;
         cds.Edit();
         cds.SetValor(campo, valor);
         cds.Post();
-    }
-    cds.SetIndexFieldNames(chaves);
-    cds.SetFiltro(m_filtro);
-    cds.SetRecNo(atual);
+    });
 }
 
 bool GradeEscopo::tratarMarca(int linha)

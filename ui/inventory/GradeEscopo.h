@@ -39,9 +39,11 @@ public:
     void DefinirFiltro(ResultSet::Filtro filtro);
     // Replaces the list, keeping the filter.
     void CarregarLista(ResultSet cds);
-    // Sets the mark of every row passing the filter (and alem, when given) in one pass,
-    // however long the list and whatever its order.
-    void MarcarTodos(const QVariant &valor, const ResultSet::Filtro &alem = {});
+    // Runs acao on every row of the list, hidden ones too (the row is the current one); the
+    // filter and the order are lifted for this one pass and restored after it.
+    void PercorrerTodos(const std::function<void(ResultSet &)> &acao);
+    // Sets the mark of every row passing the filter in one pass, however long the list.
+    void MarcarTodos(const QVariant &valor);
 
 Q_SIGNALS:
     void excluirPressionado();

@@ -260,34 +260,37 @@ void PaginaEnderecos::InserirEnderecos()
         return;
     if (!m_aberta)
         Carregar(0);
-    // Every marked address goes, also those the range or the sectors now hide.
-    const ResultSet &disponiveis = m_grdDisponiveis->Dados();
-    const int marca = disponiveis.IndiceCampo(Ativo);
-    const int nome = disponiveis.IndiceCampo(NmEndereco);
-    const int setor = disponiveis.IndiceCampo(QStringLiteral("nmEnderecoSetor"));
-    const int tipo = disponiveis.IndiceCampo(QStringLiteral("nmEnderecoTipo"));
-    m_grdDisponiveis->DefinirFiltro([marca](const ResultSet &rs) { return rs.Valor(marca).toInt() == 1; });
+    const ResultSet &lista = m_grdDisponiveis->Dados();
+    const int marca = lista.IndiceCampo(Ativo);
+    const int nome = lista.IndiceCampo(NmEndereco);
+    const int setor = lista.IndiceCampo(QStringLiteral("nmEnderecoSetor"));
+    const int tipo = lista.IndiceCampo(QStringLiteral("nmEnderecoTipo"));
 
-    // The scope is rebuilt once, with the new rows at its end, in the order it is shown.
+    // The scope is rebuilt once, with the new rows at its end.
     const QString chaves = m_grdEnderecos->Dados().IndexFieldNames();
     const QStringList existentes = Enderecos();
     QSet<QString> noEscopo(existentes.cbegin(), existentes.cend());
     ResultSet escopo = CopiarLinhas(m_grdEnderecos->Dados(), escopoVazio());
     bool inseriu = false;
-    for (int linha = 0; linha < disponiveis.RecordCount(); ++linha) {
-        const QString endereco = disponiveis.ValorEm(linha, nome).toString();
-        if (noEscopo.contains(endereco))
-            continue;
-        noEscopo.insert(endereco);
-        // Ativo, Endereco (calculated), Tipo = the sector, Localizacao, TipoRep = the type.
-        escopo.AppendRow({0, QVariant(), disponiveis.ValorEm(linha, setor), endereco, disponiveis.ValorEm(linha, tipo)});
-        inseriu = true;
-    }
+    // Every marked address goes, also those the range or the sectors hide now; its mark is cleared.
+    m_grdDisponiveis->PercorrerTodos([&](ResultSet &disponiveis) {
+        if (disponiveis.Valor(marca).toInt() != 1)
+            return;
+        const QString endereco = disponiveis.Valor(nome).toString();
+        if (!noEscopo.contains(endereco)) {
+            noEscopo.insert(endereco);
+            // Ativo, Endereco (calculated), Tipo = the sector, Localizacao, TipoRep = the type.
+            escopo.AppendRow({0, QVariant(), disponiveis.Valor(setor), endereco, disponiveis.Valor(tipo)});
+            inseriu = true;
+        }
+        disponiveis.Edit();
+        disponiveis.SetValor(marca, 0);
+        disponiveis.Post();
+    });
     if (inseriu) {
         escopo.SetIndexFieldNames(chaves);
         m_grdEnderecos->CarregarLista(std::move(escopo));
     }
-    m_grdDisponiveis->MarcarTodos(0);
     Filtrar();
 }
 

@@ -74,7 +74,14 @@ void PaginaProdutos::montar()
     layout->addWidget(m_grupo);
     layout->addWidget(m_grade, 1);
 
-    connect(m_edtCodigo, &QLineEdit::editingFinished, this, [this] { executar([this] { ProcurarProduto(); }); });
+    // Keyboard: the code, Enter (the product is looked up and the insert button takes the
+    // focus), Enter again (inserted; the focus is back in the code box).
+    m_btnInserir->setAutoDefault(true);
+    connect(m_edtCodigo, &QLineEdit::editingFinished, this, [this] {
+        if (ExecutarMostrandoErro([this] { ProcurarProduto(); }, this) && m_edtCodigo->hasFocus()
+            && !m_codigoEncontrado.isEmpty() && m_btnInserir->isEnabled())
+            m_btnInserir->setFocus();
+    });
     connect(m_btnInserir, &QPushButton::clicked, this, [this] { executar([this] { InserirProduto(); }); });
     connect(m_btnExcluir, &QPushButton::clicked, this, [this] { executar([this] { ExcluirMarcados(); }); });
     connect(m_grade, &GradeEscopo::excluirPressionado, this, [this] { executar([this] { ExcluirAtual(); }); });
