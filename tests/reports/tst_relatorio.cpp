@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +118,125 @@ private slots:
         for (const PrimitivaPagina &p : doc2.Pagina(0).primitivas)
             fundos += p.tipo == PrimitivaPagina::Tipo::Fundo;
         QCOMPARE(fundos, 5);
+    }
+
+    // --- outputs read back
+
+    void pdfTemTituloRodapeELinhas()
+    {
+        DocumentoRelatorio doc(RelatorioExemplo::definicao(120));
+        const QString pdf = arquivo(QStringLiteral("exemplo.pdf"));
+        QVERIFY(GerarPdf(doc, pdf));
+        const QString texto = QString::fromUtf8(executar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+        for (const QString &esperado :
+             {QStringLiteral("Estoque Por Lote"), QStringLiteral("ARVIO WMS"), QStringLiteral("Módulo: Arvio WMS - Inventário"),
+              QStringLiteral("Versão: 4.11.38.3"), QStringLiteral("Usuário: Maria José"), QStringLiteral("1 - Produto nº 1"),
+              QStringLiteral("120 - Produto nº 120"), QStringLiteral("Total geral: 10.890,00 em 120 produtos"),
+              QStringLiteral("Pág: 1 de %1").arg(doc.TotalPaginas())})
+            QVERIFY2(texto.contains(esperado), qPrintable(esperado));
+        QVERIFY(!texto.contains(QStringLiteral("'Maria José'")));
+        QCOMPARE(texto.count(QLatin1Char('\f')), doc.TotalPaginas());
+    }
+
+    void xlsxCelulasTipadas()
+    {
+        const QString xlsx = arquivo(QStringLiteral("exemplo.xlsx"));
+        QVERIFY(ExportarXlsx(RelatorioExemplo::definicao(3, false), xlsx));
+        const QByteArray folha = executar(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+        QVERIFY(!folha.isEmpty());
+        // cell -> (type attribute, value or inline text)
+        QMap<QString, QPair<QString, QString>> celulas;
+        QXmlStreamReader x(folha);
+        QString atual, tipo;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("c")) {
+                atual = x.attributes().value(QLatin1String("r")).toString();
+                tipo = x.attributes().value(QLatin1String("t")).toString();
+            } else if (x.isStartElement() && (x.name() == QLatin1String("v") || x.name() == QLatin1String("t"))) {
+                celulas[atual] = {tipo, x.readElementText()};
+            }
+        }
+        QVERIFY2(!x.hasError(), qPrintable(x.errorString()));
+        const QString texto = QStringLiteral("inlineStr");
+        QCOMPARE(celulas.value(QStringLiteral("A1")), qMakePair(texto, QStringLiteral("Produto")));
+        QCOMPARE(celulas.value(QStringLiteral("C1")), qMakePair(texto, QStringLiteral("Estoque")));
+        QCOMPARE(celulas.value(QStringLiteral("A2")), qMakePair(texto, QStringLiteral("1 - Produto nº 1")));
+        QCOMPARE(celulas.value(QStringLiteral("B2")), qMakePair(QString(), QStringLiteral("45659")));   // 02/01/2025
+        QCOMPARE(celulas.value(QStringLiteral("C3")), qMakePair(QString(), QStringLiteral("3")));
+        QCOMPARE(celulas.value(QStringLiteral("C4")), qMakePair(QString(), QStringLiteral("4.5")));
+        QCOMPARE(celulas.value(QStringLiteral("D4")), qMakePair(texto, QStringLiteral("Setor C")));
+        QVERIFY(!celulas.contains(QStringLiteral("A5")));
+        const QByteArray estilos = executar(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/styles.xml")});
+        QVERIFY(estilos.contains("dd/mm/yyyy"));
+    }
+
+    void csvByteAByte()
+    {
+        DefinicaoRelatorio d;
+        d.titulo = QStringLiteral("Exportação");
+        d.colunas = {{QStringLiteral("Código"), QStringLiteral("Codigo"), 20},
+                     {QStringLiteral("Nome & Razão"), QStringLiteral("Nome"), 60},
+                     {QStringLiteral("Qtd"), QStringLiteral("Qtd"), 20, FormatoColuna::Decimal},
+                     {QStringLiteral("Data"), QStringLiteral("Data"), 20}};
+        ResultSet r({Campo{QStringLiteral("Codigo"), TipoCampo::Inteiro}, Campo{QStringLiteral("Nome")},
+                     Campo{QStringLiteral("Qtd"), TipoCampo::Decimal}, Campo{QStringLiteral("Data"), TipoCampo::Data}});
+        r.AppendRow({1, QStringLiteral("Café; açúcar"), 2.5, QDate(2024, 3, 5)});
+        r.AppendRow({2, QStringLiteral("Diz \"olá\""), -1, QVariant()});
+        r.AppendRow({3, QStringLiteral("Linha 1\nLinha 2"), 1234.5, QDate(2023, 12, 31)});
+        r.AppendRow({4, QStringLiteral("Símbolo ✓ e €"), 0, QDate(2024, 1, 1)});
+        d.DefinirConjunto(d.conjuntoMestre, r);
+        const QString csv = arquivo(QStringLiteral("exemplo.csv"));
+        QFile antigo(csv);
+        QVERIFY(antigo.open(QIODevice::WriteOnly));
+        antigo.write(QByteArray(4096, 'x'));   // an older, longer file is replaced whole
+        antigo.close();
+        QVERIFY(ExportarCsv(d, csv));
+
+        QFile gravado(csv), golden(QStringLiteral(ARVIO_TESTES_DIR "/reports/golden/relatorio.csv"));
+        QVERIFY(gravado.open(QIODevice::ReadOnly));
+        QVERIFY2(golden.open(QIODevice::ReadOnly), "golden ausente");
+        QCOMPARE(gravado.readAll(), golden.readAll());
+    }
+
+    void htmlEJpegBemFormados()
+    {
+        DocumentoRelatorio doc(RelatorioExemplo::definicao(120));
+        const QString html = arquivo(QStringLiteral("exemplo.html"));
+        QVERIFY(ExportarHtml(doc, html));
+        QFile f(html);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QXmlStreamReader x(&f);
+        int paginas = 0;
+        QStringList textos;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.attributes().value(QLatin1String("class")) == QLatin1String("pagina"))
+                ++paginas;
+            if (x.isCharacters() && !x.isWhitespace())
+                textos << x.text().toString();
+        }
+        QVERIFY2(!x.hasError(), qPrintable(x.errorString()));
+        QCOMPARE(paginas, doc.TotalPaginas());
+        QVERIFY(textos.contains(QStringLiteral("Total do Setor A: 1.230,00 em 40 produtos")));
+        QVERIFY(textos.contains(QStringLiteral("Usuário: Maria José")));
+
+        const QStringList jpegs = GerarJpeg(doc, arquivo(QStringLiteral("exemplo.jpg")), 100);
+        QCOMPARE(jpegs.size(), doc.TotalPaginas());
+        QCOMPARE(QFileInfo(jpegs.at(1)).fileName(), QStringLiteral("exemplo_2.jpg"));
+        for (const QString &j : jpegs) {
+            QImage imagem;
+            QVERIFY2(imagem.load(j, "JPEG"), qPrintable(j));
+            QCOMPARE(imagem.size(), QSize(827, 1169));   // A4 at 100 dpi
+        }
+    }
+
+    void arquivoPadraoNaPastaRelatorio()
+    {
+        PastaPrograma::definir(m_dir.path());
+        DefinicaoRelatorio d = RelatorioPadrao(QStringLiteral("Estoque por Lote"), QStringLiteral("Estoque Por Lote"));
+        QCOMPARE(ArquivoPadrao(d, FormatoExportacao::Pdf), m_dir.filePath(QStringLiteral("Relatorio/Estoque por Lote.Pdf")));
+        QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("Relatorio"))).isDir());
     }
 
     void valoresFormatados_data()
