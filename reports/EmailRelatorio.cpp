@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSettings>
 #include <QUuid>
 
@@ -162,7 +161,7 @@ void EnviarEmail(const ContaEmail &conta, const QString &assunto, const QString 
     curl_easy_setopt(curl.h, CURLOPT_MAIL_RCPT, curl.destinatarios);
 
     const QList<QByteArray> cabecalhos = {
-        "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss t")).toLatin1(),
+        "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1(),
         "From: " + de,
         "To: " + para.join(", "),
         "Subject: " + cabecalhoCodificado(assunto),

@@ -35,6 +35,34 @@ inline QByteArray executar(const QString &programa, const QStringList &argumento
     return p.readAllStandardOutput();
 }
 
+// Waits until something listens on 127.0.0.1:porta.
+inline bool aguardarPorta(quint16 porta, int milissegundos = 15000)
+{
+    for (int espera = 0; espera < milissegundos; espera += 100) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(porta);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool ok = ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+        ::close(s);
+        if (ok)
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+// A Python program run by Debian's interpreter (where python3-aiosmtpd lives), unbuffered.
+inline void iniciarPython(QProcess &p, const QStringList &argumentos)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1"));
+    p.setProcessEnvironment(ambiente);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/usr/bin/python3"), argumentos);
+}
+
 inline quint16 portaLivre()
 {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -239,6 +239,144 @@ private slots:
         QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("Relatorio"))).isDir());
     }
 
+    // --- e-mail
+
+    void emailEntregueComPdf()
+    {
+        const quint16 porta = portaLivre();
+        QProcess servidor;
+        iniciarPython(servidor, {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"), QStringLiteral("-l"),
+                                 QStringLiteral("127.0.0.1:%1").arg(porta)});
+        QVERIFY(aguardarPorta(porta));
+
+        DocumentoRelatorio doc(RelatorioExemplo::definicao(30));
+        const QString pdf = arquivo(QStringLiteral("Relatório Estoque por Lote.Pdf"));
+        QVERIFY(GerarPdf(doc, pdf));
+        ContaEmail conta;
+        conta.servidor = QStringLiteral("127.0.0.1");
+        conta.porta = porta;
+        conta.remetente = QStringLiteral("wms@arvio.local");
+        conta.destinatarios = {QStringLiteral("gerente@arvio.local"), QStringLiteral("estoque@arvio.local")};
+        EnviarEmail(conta, doc.Definicao().titulo, CorpoEmailRelatorio(), pdf);
+
+        QTest::qWait(300);   // the server prints what it received
+        servidor.terminate();
+        servidor.waitForFinished(5000);
+        const QString recebido = QString::fromUtf8(servidor.readAll());
+        for (const QString &esperado :
+             {QStringLiteral("To: <gerente@arvio.local>, <estoque@arvio.local>"), QStringLiteral("Content-Type: application/pdf"),
+              QStringLiteral("Content-Transfer-Encoding: base64"), QStringLiteral("JVBERi0"),   // "%PDF-"
+              QStringLiteral("Email enviado pelo Arvio WMS"), QStringLiteral("Subject: =?UTF-8?B?UmVsYXTDs3JpbyBFc3RvcXVlIHBvciBMb3Rl?="),
+              QStringLiteral("filename=\"Relatório Estoque por Lote.Pdf\"")})
+            QVERIFY2(recebido.contains(esperado), qPrintable(esperado + QStringLiteral("\n---\n") + recebido.left(3000)));
+    }
+
+    void emailRecusado_data()
+    {
+        QTest::addColumn<bool>("comServidor");
+        QTest::newRow("servidor recusa") << true;
+        QTest::newRow("ninguém na porta") << false;
+    }
+
+    void emailRecusado()
+    {
+        QFETCH(bool, comServidor);
+        const quint16 porta = portaLivre();
+        QProcess servidor;
+        if (comServidor) {
+            iniciarPython(servidor, {QStringLiteral("-c"), QStringLiteral(
+                "import socket\n"
+                "s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
+                "s.bind(('127.0.0.1', %1)); s.listen(5)\n"
+                "while True:\n"
+                "    c, _ = s.accept(); c.sendall(b'554 5.3.2 Servico recusado\\r\\n'); c.close()\n").arg(porta)});
+            QVERIFY(aguardarPorta(porta));
+        }
+        ContaEmail conta;
+        conta.servidor = QStringLiteral("127.0.0.1");
+        conta.porta = porta;
+        conta.remetente = QStringLiteral("wms@arvio.local");
+        conta.destinatarios = {QStringLiteral("gerente@arvio.local")};
+        conta.tempoLimite = 10;
+        const QString mensagem = BancoTeste::mensagemDe([&] { EnviarEmail(conta, QStringLiteral("x"), QStringLiteral("y"), QString()); });
+        QVERIFY2(mensagem.startsWith(QStringLiteral("Falha ao enviar o e-mail: ")), qPrintable(mensagem));
+        if (comServidor)
+            QVERIFY2(mensagem.contains(QStringLiteral("554")), qPrintable(mensagem));
+        servidor.kill();
+        servidor.waitForFinished();
+    }
+
+    // The warehouse's account comes from the system parameters; the station's choices win.
+    void contaDoSistemaELembrada()
+    {
+        BancoTeste::Ambiente ambiente(BancoTeste::Conteudo::Demo);
+        ContaEmail conta = ContaEmail::DoSistema();
+        QCOMPARE(conta.servidor, QStringLiteral("smtp.arvio.local"));
+        QCOMPARE(conta.porta, 587);
+        QCOMPARE(conta.remetente, QStringLiteral("wms@arvio.local"));
+        QCOMPARE(conta.senha, QStringLiteral("Estoque#2024"));
+        QVERIFY(!conta.destinatarios.isEmpty());
+        QCOMPARE(conta.tempoLimite, 60);
+
+        conta.servidor = QStringLiteral("smtp.filial.local");
+        conta.destinatarios = {QStringLiteral("a@b.c"), QStringLiteral("d@e.f")};
+        conta.senha = QStringLiteral("outra");
+        conta.LembrarNaEstacao();
+        const ContaEmail lembrada = ContaEmail::DoSistema();
+        QCOMPARE(lembrada.servidor, QStringLiteral("smtp.filial.local"));
+        QCOMPARE(lembrada.destinatarios, conta.destinatarios);
+        QCOMPARE(lembrada.senha, QStringLiteral("Estoque#2024"));   // never kept by the station
+    }
+
+    // --- preview
+
+    void previaNavegaEExporta()
+    {
+        PastaPrograma::definir(m_dir.path());
+        RoteiroMensagens roteiro;
+        TfrmVisualizarRelatorio previa(RelatorioExemplo::definicao(120));
+        const int total = previa.Documento().TotalPaginas();
+        QCOMPARE(previa.PaginaAtual(), 0);
+        auto acionar = [&](const char *nome) { previa.findChild<QAction *>(QLatin1String(nome))->trigger(); };
+        acionar("AcProxima");
+        QCOMPARE(previa.PaginaAtual(), 1);
+        acionar("AcUltima");
+        QCOMPARE(previa.PaginaAtual(), total - 1);
+        acionar("AcProxima");
+        QCOMPARE(previa.PaginaAtual(), total - 1);
+        acionar("AcPrimeira");
+        QCOMPARE(previa.PaginaAtual(), 0);
+
+        // The proposed file, replaced without a question.
+        const QString pdf = PastaRelatorio() + QStringLiteral("Relatório Estoque por Lote.Pdf");
+        QFile velho(pdf);
+        QVERIFY(velho.open(QIODevice::WriteOnly));
+        velho.write("velho");
+        velho.close();
+        roteiro.EscolherArquivo(pdf);
+        acionar("AcExportarPdf");
+        QCOMPARE(roteiro.pedidosArquivo.size(), 1);
+        QCOMPARE(roteiro.pedidosArquivo.last().pasta, pdf);
+        QVERIFY(!roteiro.pedidosArquivo.last().confirmarSubstituicao);
+        QVERIFY2(roteiro.exibidas.isEmpty(), qPrintable(roteiro.Textos().join(QLatin1Char('\n'))));
+        QFile novo(pdf);
+        QVERIFY(novo.open(QIODevice::ReadOnly));
+        QVERIFY(novo.readAll().startsWith("%PDF-"));
+
+        // A failed export shows its reason and leaves no file.
+        const QString semPasta = m_dir.filePath(QStringLiteral("nao-existe/relatorio.csv"));
+        roteiro.EscolherArquivo(semPasta);
+        acionar("AcExportarCsv");
+        QCOMPARE(roteiro.exibidas.size(), 1);
+        QCOMPARE(roteiro.exibidas.last().icone, IconeMensagem::Erro);
+        QVERIFY2(roteiro.exibidas.last().texto.contains(semPasta), qPrintable(roteiro.exibidas.last().texto));
+        QVERIFY(!QFile::exists(semPasta));
+
+        // Cancelled dialog: nothing happens.
+        acionar("AcExportarXlsx");
+        QCOMPARE(roteiro.exibidas.size(), 1);
+    }
+
     void valoresFormatados_data()
     {
         QTest::addColumn<QVariant>("valor");
