@@ -5,7 +5,6 @@
 
 #include <QLocale>
 #include <QSaveFile>
-#include <QStringEncoder>
 
 #include <cmath>
 
@@ -121,7 +120,7 @@ QString montar(const ResultSet &cds, const QString &titulo)
 
     const QString nl = fimDeLinha;
     QString x;
-    x += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + nl;
+    x += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + nl;
     x += QStringLiteral("<ss:Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\""
                         " xmlns:x=\"urn:schemas-microsoft-com:office:excel\""
                         " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">") + nl;
@@ -156,8 +155,9 @@ QString montar(const ResultSet &cds, const QString &titulo)
 
 void EscreverPlanilhaXml(const ResultSet &cds, const QString &caminho, const QString &tituloAplicacao)
 {
-    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringConverter::Flag::WriteBom);
-    const QByteArray bytes = utf16(montar(cds, tituloAplicacao));
+    // UTF-8 without a byte-order mark: Excel reads it, and so does LibreOffice Calc, which
+    // misreads the accents of the UTF-16 form.
+    const QByteArray bytes = montar(cds, tituloAplicacao).toUtf8();
 
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))

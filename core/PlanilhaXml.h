@@ -4,8 +4,8 @@
 
 class ResultSet;
 
-// Writes the rows of a result set as an XML spreadsheet (the Excel 2003 format), UTF-16
-// little-endian with a byte-order mark, in one worksheet named after the application title.
+// Writes the rows of a result set as an XML spreadsheet (the Excel 2003 format), UTF-8 with
+// an UTF-8 declaration, in one worksheet named after the application title.
 //
 // Columns: the visible fields, in field order, except those named Ativo, Excluir or Remover
 // (in any case). Rows: the rows in the set's current filter and order; the current row does

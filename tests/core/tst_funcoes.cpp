@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,12 +43,6 @@ QByteArray lerArquivo(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString deUtf16(const QByteArray &bytes)
-{
-    QStringDecoder decodificador(QStringDecoder::Utf16LE, QStringConverter::Flag::ConvertInitialBom);
-    return decodificador(bytes);
 }
 
 const QString chaveNulo = QStringLiteral("AAAAAAAAAAAAAA7");   // its characters combine to "7"
@@ -443,8 +436,8 @@ private Q_SLOTS:
         const QByteArray esperado = lerArquivo(golden);
         QVERIFY2(!esperado.isEmpty(), qPrintable(golden));
         const QByteArray gravado = lerArquivo(caminho);
-        QCOMPARE(deUtf16(gravado), deUtf16(esperado));
-        QCOMPARE(gravado, esperado);   // byte-order mark and encoding too
+        QCOMPARE(QString::fromUtf8(gravado), QString::fromUtf8(esperado));
+        QCOMPARE(gravado, esperado);   // encoding too, no byte-order mark
     }
 
     void planilhaSoAtivoECodigo()
@@ -454,7 +447,7 @@ private Q_SLOTS:
         cds.AppendRow({1, 7, QStringLiteral("oculto")});
         const QString caminho = m_dir.filePath(QStringLiteral("codigo.xls"));
         EscreverPlanilhaXml(cds, caminho, QStringLiteral("Arvio WMS - Inventário"));
-        const QString texto = deUtf16(lerArquivo(caminho));
+        const QString texto = QString::fromUtf8(lerArquivo(caminho));
         const QString tabela = texto.mid(texto.indexOf(QStringLiteral("<ss:Table>")));
         QCOMPARE(tabela,
                  QStringLiteral("<ss:Table>\r\n"

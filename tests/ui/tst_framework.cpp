@@ -638,7 +638,7 @@ private Q_SLOTS:
         }
         QFile arquivo(m_amb->pasta() + gravado);
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
-        const QString conteudo = QString::fromUtf16(reinterpret_cast<const char16_t *>(arquivo.readAll().constData() + 2));
+        const QString conteudo = QString::fromUtf8(arquivo.readAll());
         QVERIFY(conteudo.contains(QStringLiteral("Torvan WMS - Inventário")));
         QVERIFY(conteudo.contains(QStringLiteral("N000002")));
         QCOMPARE(m_roteiro->Textos(), QStringList{QStringLiteral("Exportação realizada com sucesso!")});
