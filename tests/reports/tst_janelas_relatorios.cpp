@@ -193,6 +193,145 @@ private Q_SLOTS:
         for (const char *t : {"Código", "Qtd. Inicial", "Qtd. Ajuste", "Qtd. Final", "Feijão", "Fabricante Teste"})
             QVERIFY2(textos.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + u' ' + textos));
     }
+
+    // ---------------------------------------------------------------- stock and address reports
+
+    void estoque_data()
+    {
+        QTest::addColumn<int>("janela");
+        QTest::addColumn<QList<int>>("setores");
+        QTest::addColumn<QStringList>("campos");
+        QTest::addColumn<QString>("esperado");
+        const QStringList local{QStringLiteral("CdProduto"), QStringLiteral("Endereco"), QStringLiteral("Estoque"), QStringLiteral("Setor")};
+        const QStringList lote{QStringLiteral("CdProduto"), QStringLiteral("NmLote"), QStringLiteral("Estoque")};
+        const QStringList produto{QStringLiteral("CdProduto"), QStringLiteral("Estoque")};
+        QTest::newRow("localização, todos") << 0 << QList<int>() << local << QStringLiteral("1001|K-01-01|12|PICKING A\n1001|K-01-02|2|PICKING A\n1003|K-03-01|4|PICKING B");
+        QTest::newRow("localização, setor 3") << 0 << QList<int>{3} << local << QStringLiteral("1003|K-03-01|4|PICKING B");
+        QTest::newRow("lote, setor 1") << 1 << QList<int>{1} << lote << QStringLiteral("1001|L1|14");
+        QTest::newRow("produto, setor 2") << 2 << QList<int>{2} << produto << QStringLiteral("1001|14");
+    }
+    void estoque()
+    {
+        QFETCH(int, janela);
+        QFETCH(QList<int>, setores);
+        QFETCH(QStringList, campos);
+        QFETCH(QString, esperado);
+        std::unique_ptr<TFrmRelEstoque> w;
+        if (janela == 0)
+            w = std::make_unique<TFrmRelEstoqueLocalizacao>();
+        else if (janela == 1)
+            w = std::make_unique<TFrmRelEstoqueLote>();
+        else
+            w = std::make_unique<TFrmRelEstoqueProduto>();
+        QCOMPARE(w->DbgListaSetor->Dados().RecordCount(), 3);
+        for (int s : setores)
+            w->DbgListaSetor->Marcar(s, true);
+        const auto previa = esperarPrevia();
+        w->Button1->click();
+        QCOMPARE(linhas(w->CdsRelBase, campos), esperado);
+        QCOMPARE(previa->titulo, w->windowTitle());
+        // The ticks stay for the next print.
+        QCOMPARE(w->DbgListaSetor->SetoresMarcados(), setores);
+    }
+
+    void arquivoErp_data()
+    {
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::newRow("ponto e vírgula") << QStringLiteral(";") << QByteArray("1001;14\r\n1003;4\r\n");
+        QTest::newRow("vazio vira espaço") << QString() << QByteArray("1001 14\r\n1003 4\r\n");
+    }
+    void arquivoErp()
+    {
+        QFETCH(QString, separador);
+        QFETCH(QByteArray, conteudo);
+        TFrmRelEstoqueProduto w;
+        QVERIFY(!w.EdtSeparador->isVisibleTo(&w));
+        w.ChkLayouTerceiro->setChecked(true);
+        QVERIFY(w.EdtSeparador->isVisibleTo(&w));
+        w.EdtSeparador->setText(separador);
+        const QString arquivo = amb->pasta() + QStringLiteral("erp.csv");
+        roteiro->EscolherArquivo(arquivo);
+        w.Button1->click();
+        QCOMPARE(roteiro->pedidosArquivo.first().titulo, QStringLiteral("Exportar Estoque para ERP"));
+        QVERIFY(roteiro->pedidosArquivo.first().pasta.endsWith(QStringLiteral("Relatorio/Estoque_Exp_ERP_")
+                                                               + QString::number(QDate::currentDate().year())));
+        QVERIFY(roteiro->classesDialogos.isEmpty()); // no preview
+        QCOMPARE(roteiro->Textos(), QStringList{QStringLiteral("Arquivo Gerado com Sucesso")});
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), conteudo);
+    }
+
+    void listaEndereco_data()
+    {
+        QTest::addColumn<bool>("picking");
+        QTest::addColumn<bool>("pallet");
+        QTest::addColumn<QList<int>>("setores");
+        QTest::addColumn<bool>("texto");
+        QTest::addColumn<QString>("esperado"); // message, file bytes or page texts
+        QTest::newRow("nenhum tipo") << false << false << QList<int>() << false
+                                     << QStringLiteral("Selecione o Tipo de Endereço para Gerar Relatório...");
+        QTest::newRow("txt, só pallet") << false << true << QList<int>() << true << QStringLiteral("0101\r\n0102\r\n");
+        QTest::newRow("prévia, setor 3") << true << true << QList<int>{3} << false << QStringLiteral("K-03-01");
+    }
+    void listaEndereco()
+    {
+        QFETCH(bool, picking);
+        QFETCH(bool, pallet);
+        QFETCH(QList<int>, setores);
+        QFETCH(bool, texto);
+        QFETCH(QString, esperado);
+        TFrmQrpListaEndereco w;
+        w.show();
+        w.ChkPicking->setChecked(picking);
+        w.ChkPallet->setChecked(pallet);
+        w.ChkLayouTerceiro->setChecked(texto);
+        for (int s : setores)
+            w.DbgListaSetor->Marcar(s, true);
+        const QString arquivo = amb->pasta() + QStringLiteral("EnderecoLayout.Txt");
+        roteiro->EscolherArquivo(arquivo);
+        const auto previa = esperarPrevia();
+        const QString erro = BancoTeste::mensagemDe([&] { w.Button1Click(); }, QString());
+        if (!picking && !pallet) {
+            QCOMPARE(erro, esperado);
+        } else if (texto) {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromLatin1(f.readAll()), esperado);
+            QCOMPARE(roteiro->Textos(), QStringList{QStringLiteral("Arquivo Gerado com Sucesso")});
+        } else {
+            QCOMPARE(previa->textos.filter(QStringLiteral("-0")).join(u'|'), esperado);
+        }
+    }
+
+    void enderecosPendentes()
+    {
+        arm->endereco(QStringLiteral("0202"), 1);
+        arm->inventario(2, 0, {QStringLiteral("0101"), QStringLiteral("0201"), QStringLiteral("0202")});
+        const auto previa = esperarPrevia();
+        TFrmRelEnderecoPendente::Emitir(nullptr);
+        QVERIFY(previa->textos.contains(QStringLiteral("Relatório de Endereços Pendentes")));
+        // 0101 was counted by another inventory: no longer pending.
+        QVERIFY(previa->textos.contains(QStringLiteral("0201")));
+        QVERIFY(previa->textos.contains(QStringLiteral("0202")));
+        QVERIFY(!previa->textos.contains(QStringLiteral("0101")));
+        const qsizetype rodape = previa->textos.indexOf(QStringLiteral("Qtde.Endereço:"));
+        QVERIFY(rodape >= 0);
+        QCOMPARE(previa->textos.value(rodape + 1), QStringLiteral("2"));
+    }
+
+    void teclasDaJanelaDeRelatorio()
+    {
+        TFrmQrpListaEndereco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ChkPicking->setFocus();
+        QTest::keyClick(w.ChkPicking, Qt::Key_Return);
+        QVERIFY(!w.ChkPicking->hasFocus());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
 };
 
 QTEST_MAIN(TstJanelasRelatorios)
