@@ -6,6 +6,16 @@
 #include "TFrmInventario.h"
 #include "TFrmAnaliseBancoDados.h"
 #include "TFrmHistoricoDivergencia.h"
+#include "ServicoRelatoriosInventario.h"
+#include "TFrmCheckListAnalise.h"
+#include "TFrmInventarioAnalise.h"
+#include "TFrmQrpHistoricoDivergencia.h"
+#include "TFrmQrpListaEndereco.h"
+#include "TFrmRelCheckListConsulta.h"
+#include "TFrmRelEnderecoPendente.h"
+#include "TFrmRelEstoque.h"
+#include "TFrmRelInventarioResumo.h"
+#include "TFrmRelatorioInvAnaliseAjuste.h"
 #include "TfrmConfigurarEstacao.h"
 #include "TfrmNotasVersao.h"
 #include "TfrmSobre.h"
@@ -26,6 +36,29 @@ template <typename Janela> QWidget *comAcesso()
     janela->ValidarAcesso();
     return janela.release();
 }
+
+ServicoRelatoriosInventario &servicoRelatorios()
+{
+    static ServicoRelatoriosInventario servico;
+    return servico;
+}
+
+// The report and analysis windows, by the class names their menu items name.
+void registrarRelatorios(TfrmPrincipal &principal)
+{
+    principal.RegistrarJanela(QStringLiteral("TFrmRelatorioInvAnaliseAjuste"), [] { return new TFrmRelatorioInvAnaliseAjuste(); });
+    principal.RegistrarJanela(QStringLiteral("TFrmInventarioAnalise"), [] { return new TFrmInventarioAnalise(); });
+    principal.RegistrarJanela(QStringLiteral("TFrmRelCheckListConsulta"), [] { return new TFrmRelCheckListConsulta(); });
+    principal.RegistrarJanela(QStringLiteral("TFrmCheckListAnalise"), [] { return new TFrmCheckListAnalise(); });
+    principal.RegistrarJanela(QStringLiteral("TFrmRelInventarioResumo"), [] { return new TFrmRelInventarioResumo(); });
+    principal.RegistrarJanela(QStringLiteral("TFrmRelEstoqueLocalizacao"), [] { return new TFrmRelEstoqueLocalizacao(); });
+    principal.RegistrarJanela(QStringLiteral("TFrmRelEstoqueLote"), [] { return new TFrmRelEstoqueLote(); });
+    principal.RegistrarJanela(QStringLiteral("TFrmRelEstoqueProduto"), [] { return new TFrmRelEstoqueProduto(); });
+    principal.RegistrarModal(QStringLiteral("TFrmQrpListaEndereco"),
+                             [](QWidget *pai) { return std::make_unique<TFrmQrpListaEndereco>(pai); });
+    principal.RegistrarAcao(QStringLiteral("TFrmRelEnderecoPendente"), &TFrmRelEnderecoPendente::Emitir);
+    principal.RegistrarAcao(QStringLiteral("TFrmQrpHistoricoDivergencia"), &TFrmQrpHistoricoDivergencia::Emitir);
+}
 }
 
 void InstalarModulos(TfrmPrincipal &principal)
@@ -43,6 +76,8 @@ void InstalarModulos(TfrmPrincipal &principal)
     });
     principal.RegistrarJanela(QStringLiteral("TFrmHistoricoDivergencia"), &comAcesso<TFrmHistoricoDivergencia>, 74);
     principal.RegistrarJanela(QStringLiteral("TFrmAnaliseBancoDados"), [] { return new TFrmAnaliseBancoDados(); });
+    ServicoRelatorios::Definir(&servicoRelatorios());
+    registrarRelatorios(principal);
     // The windows of the inventory, master-data and report modules are registered here the
     // same way, by the class name their menu item names (see TfrmPrincipal::criarMenus).
     Q_UNUSED(principal);
@@ -50,6 +85,7 @@ void InstalarModulos(TfrmPrincipal &principal)
 
 void DesinstalarModulos()
 {
+    ServicoRelatorios::Definir(nullptr);
     ServicoAcesso::Definir(nullptr);
     servicoAcesso().reset();
 }

@@ -1,0 +1,338 @@
+// The report windows and the workbench's report service, driven offscreen through their
+// controls and the message service, on the engine of ARVIO_TEST_MOTOR.
+#include "../inventory/tst_fechamento_armazem.h"
+#include "../ui/ApoioJanelas.h"
+#include "ApoioRelatorios.h"
+#include "FinalizacaoInventario.h"
+#include "Aplicacao.h"
+#include "GradeResultSet.h"
+#include "RelGradeSetores.h"
+#include "RoteiroMensagens.h"
+#include "ServicoRelatoriosInventario.h"
+#include "TFrmCheckListAnalise.h"
+#include "TFrmInventarioAnalise.h"
+#include "TFrmQrpListaEndereco.h"
+#include "TFrmRelCheckListConsulta.h"
+#include "TFrmRelEnderecoPendente.h"
+#include "TFrmRelEstoque.h"
+#include "TFrmRelInventarioResumo.h"
+#include "TFrmRelatorioInvAnaliseAjuste.h"
+#include "TfrmVisualizarRelatorio.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using R = ServicoRelatorios::RelatorioInventario;
+Q_DECLARE_METATYPE(R)
+
+class TstJanelasRelatorios : public QObject, private BancoComArmazem
+{
+    Q_OBJECT
+
+    ApoioJanelas::ContextoFalso contexto;
+    std::unique_ptr<RoteiroMensagens> roteiro;
+    int inv1 = 0; // geographic, finished: 1001 +2 at 0101 and -2 at 0102, 1002 -8 at 0102
+    int inv2 = 0; // priority, finished: 1003 +1 at 0301
+    int cd0101 = 0;
+    int cd0201 = 0;
+
+    // Sector 1 picking (0201), sector 2 pallet (0101, 0102), sector 3 picking (0301).
+    void montar()
+    {
+        arm->setor(1, QStringLiteral("PICKING A"));
+        arm->setor(2, QStringLiteral("PULMAO"), true);
+        arm->setor(3, QStringLiteral("PICKING B"));
+        cnt().Executar(QStringLiteral("insert into tbProdutoControle (cdProdutoControle, nmProdutoControle) values (1, 'Normal')"));
+        cnt().Executar(QStringLiteral("update tbEnderecoSetor set cdProdutoControle = 1"));
+        cnt().Executar(QStringLiteral("insert into tbParametro (cdParametro, nmParametro, vlParametro) values"
+                                      " (1, 'endMascaraPallet', 'P.99.99;0;_'), (2, 'endMascaraPicking', 'K-99-99;0;_')"));
+        cd0101 = arm->endereco(QStringLiteral("0101"), 2);
+        arm->endereco(QStringLiteral("0102"), 2);
+        cd0201 = arm->endereco(QStringLiteral("0201"), 1);
+        arm->endereco(QStringLiteral("0301"), 3);
+        arm->produto(1001, QStringLiteral("Arroz"), QStringLiteral("0201"));
+        arm->produto(1002, QStringLiteral("Feijão"), QStringLiteral("0201"));
+        arm->produto(1003, QStringLiteral("Café"), QStringLiteral("0301"));
+        arm->estoque(1001, QStringLiteral("L1"), QStringLiteral("0101"), 10);
+        arm->estoque(1001, QStringLiteral("L1"), QStringLiteral("0102"), 4);
+        arm->estoque(1002, QString(), QStringLiteral("0102"), 8);
+        arm->estoque(1003, QString(), QStringLiteral("0301"), 3);
+        inv1 = arm->inventario(2, 1, {QStringLiteral("0101"), QStringLiteral("0102")}, {}, QDate(2026, 1, 10));
+        arm->item(inv1, 1001, QStringLiteral("0101"), QStringLiteral("L1"), 10, {11, 12, 12});
+        arm->item(inv1, 1001, QStringLiteral("0102"), QStringLiteral("L1"), 4, {2, 2});
+        arm->item(inv1, 1002, QStringLiteral("0102"), QString(), 8, {0, 0});
+        inv2 = arm->inventario(1, 1, {}, {1003}, QDate(2026, 1, 20));
+        arm->item(inv2, 1003, QStringLiteral("0301"), QString(), 3, {4, 4});
+        FinalizacaoInventario::Finalizar(cnt(), inv1, QStringLiteral("supervisor"));
+        FinalizacaoInventario::Finalizar(cnt(), inv2, QStringLiteral("supervisor"));
+    }
+
+    void usuario(const QList<int> &funcoes)
+    {
+        contexto.usuarioAtual = std::shared_ptr<TUsuario>(ApoioJanelas::usuario(1, QStringLiteral("Ana Lúcia"), funcoes).release());
+    }
+
+    // The next preview shown: its title and every text of every page, one per line.
+    struct Previa
+    {
+        QString titulo;
+        QStringList textos;
+        int paginas = 0;
+    };
+    std::shared_ptr<Previa> esperarPrevia()
+    {
+        auto previa = std::make_shared<Previa>();
+        roteiro->RoteirizarDialogo([previa](QDialog &d) {
+            auto *v = qobject_cast<TfrmVisualizarRelatorio *>(&d);
+            if (!v)
+                return int(QDialog::Rejected);
+            previa->titulo = v->Documento().Definicao().titulo;
+            v->Documento().ParaCadaPagina([&](const PaginaRelatorio &p) {
+                previa->textos << ApoioRelatorios::textos(p);
+                ++previa->paginas;
+                return true;
+            });
+            return int(QDialog::Accepted);
+        });
+        return previa;
+    }
+
+    static QString linhas(const ResultSet &rs, const QStringList &campos) { return linhasDe(rs, campos); }
+
+private Q_SLOTS:
+    void init()
+    {
+        abrirBanco();
+        contexto.pasta = amb->pasta();
+        usuario({67});
+        roteiro = std::make_unique<RoteiroMensagens>();
+        montar();
+    }
+    void cleanup()
+    {
+        roteiro.reset();
+        fecharBanco();
+    }
+
+    // ---------------------------------------------------------------- the workbench's reports
+
+    void servicoDoInventario_data()
+    {
+        QTest::addColumn<R>("relatorio");
+        QTest::addColumn<QList<int>>("funcoes");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("planilha") << R::PlanilhaContagem << QList<int>{67} << QStringLiteral("Planilha de Contagem")
+                                  << QStringList{QStringLiteral("Inventário: 1"), QStringLiteral("Tipo: Geográfico"),
+                                                 QStringLiteral("Código: 1001"), QStringLiteral("Lote: L1"),
+                                                 QStringLiteral("Produto: Feijão")};
+        QTest::newRow("gerencial") << R::Gerencial << QList<int>{67} << QStringLiteral("Relatório Gerencial")
+                                   << QStringList{QStringLiteral("Inventário: 1"), QStringLiteral("1001 - Arroz"),
+                                                  QStringLiteral("Contagem Nr: 3"), QStringLiteral("Qtd Contada: 12"),
+                                                  QStringLiteral("Usuário: contador"), QStringLiteral("Diferença: 2"),
+                                                  QStringLiteral("Diferença: -8")};
+        QTest::newRow("consolidado") << R::Consolidado << QList<int>{67} << QStringLiteral("Inventário Consolidado")
+                                     << QStringList{QStringLiteral("Quantidade de Produtos"), QStringLiteral("Quantidade de Unidades"),
+                                                    QStringLiteral("Término"), QStringLiteral("14")};
+        QTest::newRow("ajustes") << R::Ajustes << QList<int>{67, 68} << QStringLiteral("Inventário - Ajustes")
+                                 << QStringList{QStringLiteral("Qtd Final"), QStringLiteral("1002 - Feijão"), QStringLiteral("-8"),
+                                                QStringLiteral("1001 - Arroz")};
+    }
+    void servicoDoInventario()
+    {
+        QFETCH(R, relatorio);
+        QFETCH(QList<int>, funcoes);
+        QFETCH(QString, titulo);
+        QFETCH(QStringList, textos);
+        usuario(funcoes);
+        const auto previa = esperarPrevia();
+        ServicoRelatoriosInventario servico;
+        servico.EmitirInventario(relatorio, inv1, nullptr);
+        QCOMPARE(previa->titulo, titulo);
+        for (const QString &t : textos)
+            QVERIFY2(previa->textos.contains(t), qPrintable(t + QStringLiteral(" ausente em: ") + previa->textos.join(u'|')));
+        // The frame's footer: module, version and user without quotes.
+        QVERIFY(previa->textos.contains(QStringLiteral("Usuário: Ana Lúcia")));
+        QVERIFY(previa->textos.contains(QStringLiteral("Módulo: ") + Aplicacao::Titulo())
+                || previa->textos.join(u'|').contains(Aplicacao::Titulo()));
+    }
+
+    void ajustesSemDireitoRecusados()
+    {
+        ServicoRelatoriosInventario servico;
+        QCOMPARE(BancoTeste::mensagemDe([&] { servico.EmitirInventario(R::Ajustes, inv1, nullptr); }),
+                 QStringLiteral("[TFrmInventario] Acesso não permitido!\nVocê não tem permissão de acesso para esta função."));
+        QVERIFY(roteiro->classesDialogos.isEmpty());
+    }
+
+    void planilhaSemItensRecusada()
+    {
+        const int vazio = arm->inventario(1, 0, {}, {});
+        ServicoRelatoriosInventario servico;
+        QCOMPARE(BancoTeste::mensagemDe([&] { servico.EmitirInventario(R::PlanilhaContagem, vazio, nullptr); }),
+                 QStringLiteral("Não há dados para gerar o relatório..."));
+    }
+
+    void exportarAjustesAbrePlanilha()
+    {
+        ServicoRelatoriosInventario servico;
+        servico.EmitirInventario(R::ExportarAjustes, inv1, nullptr);
+        const QString arquivo = amb->pasta() + QStringLiteral("Relatorio/Ajustes do Inventário 1.xlsx");
+        QVERIFY(QFile::exists(arquivo));
+        QCOMPARE(roteiro->urlsAbertas.size(), 1);
+        QCOMPARE(roteiro->urlsAbertas.first().toLocalFile(), arquivo);
+        const QString textos = QString::fromUtf8(
+            ApoioRelatorios::executar(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo}));
+        for (const char *t : {"Código", "Qtd. Inicial", "Qtd. Ajuste", "Qtd. Final", "Feijão", "Fabricante Teste"})
+            QVERIFY2(textos.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + u' ' + textos));
+    }
+
+    // ---------------------------------------------------------------- stock and address reports
+
+    void estoque_data()
+    {
+        QTest::addColumn<int>("janela");
+        QTest::addColumn<QList<int>>("setores");
+        QTest::addColumn<QStringList>("campos");
+        QTest::addColumn<QString>("esperado");
+        const QStringList local{QStringLiteral("CdProduto"), QStringLiteral("Endereco"), QStringLiteral("Estoque"), QStringLiteral("Setor")};
+        const QStringList lote{QStringLiteral("CdProduto"), QStringLiteral("NmLote"), QStringLiteral("Estoque")};
+        const QStringList produto{QStringLiteral("CdProduto"), QStringLiteral("Estoque")};
+        QTest::newRow("localização, todos") << 0 << QList<int>() << local << QStringLiteral("1001|K-01-01|12|PICKING A\n1001|K-01-02|2|PICKING A\n1003|K-03-01|4|PICKING B");
+        QTest::newRow("localização, setor 3") << 0 << QList<int>{3} << local << QStringLiteral("1003|K-03-01|4|PICKING B");
+        QTest::newRow("lote, setor 1") << 1 << QList<int>{1} << lote << QStringLiteral("1001|L1|14");
+        QTest::newRow("produto, setor 2") << 2 << QList<int>{2} << produto << QStringLiteral("1001|14");
+    }
+    void estoque()
+    {
+        QFETCH(int, janela);
+        QFETCH(QList<int>, setores);
+        QFETCH(QStringList, campos);
+        QFETCH(QString, esperado);
+        std::unique_ptr<TFrmRelEstoque> w;
+        if (janela == 0)
+            w = std::make_unique<TFrmRelEstoqueLocalizacao>();
+        else if (janela == 1)
+            w = std::make_unique<TFrmRelEstoqueLote>();
+        else
+            w = std::make_unique<TFrmRelEstoqueProduto>();
+        QCOMPARE(w->DbgListaSetor->Dados().RecordCount(), 3);
+        for (int s : setores)
+            w->DbgListaSetor->Marcar(s, true);
+        const auto previa = esperarPrevia();
+        w->Button1->click();
+        QCOMPARE(linhas(w->CdsRelBase, campos), esperado);
+        QCOMPARE(previa->titulo, w->windowTitle());
+        // The ticks stay for the next print.
+        QCOMPARE(w->DbgListaSetor->SetoresMarcados(), setores);
+    }
+
+    void arquivoErp_data()
+    {
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::newRow("ponto e vírgula") << QStringLiteral(";") << QByteArray("1001;14\r\n1003;4\r\n");
+        QTest::newRow("vazio vira espaço") << QString() << QByteArray("1001 14\r\n1003 4\r\n");
+    }
+    void arquivoErp()
+    {
+        QFETCH(QString, separador);
+        QFETCH(QByteArray, conteudo);
+        TFrmRelEstoqueProduto w;
+        QVERIFY(!w.EdtSeparador->isVisibleTo(&w));
+        w.ChkLayouTerceiro->setChecked(true);
+        QVERIFY(w.EdtSeparador->isVisibleTo(&w));
+        w.EdtSeparador->setText(separador);
+        const QString arquivo = amb->pasta() + QStringLiteral("erp.csv");
+        roteiro->EscolherArquivo(arquivo);
+        w.Button1->click();
+        QCOMPARE(roteiro->pedidosArquivo.first().titulo, QStringLiteral("Exportar Estoque para ERP"));
+        QVERIFY(roteiro->pedidosArquivo.first().pasta.endsWith(QStringLiteral("Relatorio/Estoque_Exp_ERP_")
+                                                               + QString::number(QDate::currentDate().year())));
+        QVERIFY(roteiro->classesDialogos.isEmpty()); // no preview
+        QCOMPARE(roteiro->Textos(), QStringList{QStringLiteral("Arquivo Gerado com Sucesso")});
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), conteudo);
+    }
+
+    void listaEndereco_data()
+    {
+        QTest::addColumn<bool>("picking");
+        QTest::addColumn<bool>("pallet");
+        QTest::addColumn<QList<int>>("setores");
+        QTest::addColumn<bool>("texto");
+        QTest::addColumn<QString>("esperado"); // message, file bytes or page texts
+        QTest::newRow("nenhum tipo") << false << false << QList<int>() << false
+                                     << QStringLiteral("Selecione o Tipo de Endereço para Gerar Relatório...");
+        QTest::newRow("txt, só pallet") << false << true << QList<int>() << true << QStringLiteral("0101\r\n0102\r\n");
+        QTest::newRow("prévia, setor 3") << true << true << QList<int>{3} << false << QStringLiteral("K-03-01");
+    }
+    void listaEndereco()
+    {
+        QFETCH(bool, picking);
+        QFETCH(bool, pallet);
+        QFETCH(QList<int>, setores);
+        QFETCH(bool, texto);
+        QFETCH(QString, esperado);
+        TFrmQrpListaEndereco w;
+        w.show();
+        w.ChkPicking->setChecked(picking);
+        w.ChkPallet->setChecked(pallet);
+        w.ChkLayouTerceiro->setChecked(texto);
+        for (int s : setores)
+            w.DbgListaSetor->Marcar(s, true);
+        const QString arquivo = amb->pasta() + QStringLiteral("EnderecoLayout.Txt");
+        roteiro->EscolherArquivo(arquivo);
+        const auto previa = esperarPrevia();
+        const QString erro = BancoTeste::mensagemDe([&] { w.Button1Click(); }, QString());
+        if (!picking && !pallet) {
+            QCOMPARE(erro, esperado);
+        } else if (texto) {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromLatin1(f.readAll()), esperado);
+            QCOMPARE(roteiro->Textos(), QStringList{QStringLiteral("Arquivo Gerado com Sucesso")});
+        } else {
+            QCOMPARE(previa->textos.filter(QStringLiteral("-0")).join(u'|'), esperado);
+        }
+    }
+
+    void enderecosPendentes()
+    {
+        arm->endereco(QStringLiteral("0202"), 1);
+        arm->inventario(2, 0, {QStringLiteral("0101"), QStringLiteral("0201"), QStringLiteral("0202")});
+        const auto previa = esperarPrevia();
+        TFrmRelEnderecoPendente::Emitir(nullptr);
+        QVERIFY(previa->textos.contains(QStringLiteral("Relatório de Endereços Pendentes")));
+        // 0101 was counted by another inventory: no longer pending.
+        QVERIFY(previa->textos.contains(QStringLiteral("0201")));
+        QVERIFY(previa->textos.contains(QStringLiteral("0202")));
+        QVERIFY(!previa->textos.contains(QStringLiteral("0101")));
+        const qsizetype rodape = previa->textos.indexOf(QStringLiteral("Qtde.Endereço:"));
+        QVERIFY(rodape >= 0);
+        QCOMPARE(previa->textos.value(rodape + 1), QStringLiteral("2"));
+    }
+
+    void teclasDaJanelaDeRelatorio()
+    {
+        TFrmQrpListaEndereco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ChkPicking->setFocus();
+        QTest::keyClick(w.ChkPicking, Qt::Key_Return);
+        QVERIFY(!w.ChkPicking->hasFocus());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+};
+
+QTEST_MAIN(TstJanelasRelatorios)
+#include "tst_janelas_relatorios.moc"
