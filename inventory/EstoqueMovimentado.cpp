@@ -304,13 +304,14 @@ void EstoqueNaContagem::Gravar()
                                 "        and cnt.CodInventarioItem = InventarioContagemEstoque.CodInventarioItem\n"
                                 "        and cnt.DataHora = InventarioContagemEstoque.DataHora)"),
                  ultima);
+    // "+" keeps SQLite on the batch's few count codes instead of every item of the inventory.
     m_c.Executar(QStringLiteral("insert into InventarioContagemEstoque (CodContagem, CodInventarioItem, QtdEstoque, DataHora)\n"
                                 "select cnt.CodContagem, cnt.CodInventarioItem, ")
                      + EstoqueDoItem
                      + QStringLiteral(", cnt.DataHora\n"
                                       "from InventarioContagem cnt\n"
                                       "inner join InventarioItem itm on itm.CodInventarioItem = cnt.CodInventarioItem\n"
-                                      "where cnt.CodContagem > :pUltimaContagem and itm.CodInventario = :pCodInventario\n"
+                                      "where cnt.CodContagem > :pUltimaContagem and +itm.CodInventario = :pCodInventario\n"
                                       "  and not exists (select 1 from InventarioContagemEstoque ice where ice.CodContagem = cnt.CodContagem)"),
                  {{"pUltimaContagem", m_ultimaContagemAnterior}, {"pCodInventario", m_codInventario}});
 }
