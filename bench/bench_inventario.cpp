@@ -14,6 +14,7 @@
 #include "DataLink.h"
 #include "Erro.h"
 #include "Esquema.h"
+#include "EstoqueMovimentado.h"
 #include "FinalizacaoInventario.h"
 #include "Log.h"
 #include "PastaPrograma.h"
@@ -237,6 +238,48 @@ qint64 medirDesfazendo(Conexao &c, const std::function<void()> &trabalho)
     return ms;
 }
 
+// Stock moved after the count: 1 % of the closed items' positions get one unit more, then
+// the moved-positions list and the item list are timed in that state (best of R each) and
+// the movement is rolled back, so the finish below starts from the counted state.
+void medirEstoqueMovimentado(Conexao &c, int codigo, int repeticoes)
+{
+    // The generated warehouse dates some entries later today, after the counts: positions
+    // of those that were left uncounted already show as moved; they are kept as counted,
+    // so that the finish below can run.
+    THistorico historico;
+    historico.CodigoUsuario = 1;
+    historico.CodigoFuncao = 67;
+    const int jaMovidas = EstoqueMovimentado::ManterContagem(codigo, historico);
+    qint64 melhorMovimentadas = std::numeric_limits<qint64>::max();
+    qint64 melhorLista = std::numeric_limits<qint64>::max();
+    int movidas = 0;
+    int listadas = 0;
+    c.Begin();
+    try {
+        movidas = c.ExecutarContando(QStringLiteral("update ESTOQUE set QUANTIDADE = QUANTIDADE + 1 where exists (select 1 from InventarioItem itm"
+                                                    " where itm.CodInventario = :c and itm.Status = 2 and itm.CodInventarioItem % 100 = 0"
+                                                    " and itm.Localizacao = ESTOQUE.LOCALIZACAO and itm.CodProduto = ESTOQUE.COD_PROD"
+                                                    " and itm.Lote = coalesce(ESTOQUE.LOTE, ''))"),
+                                     {{"c", codigo}});
+        for (int r = 0; r < repeticoes; ++r) {
+            melhorLista = std::min(melhorLista, medir([&] { TInventario::PegarItensEndereco(codigo); }));
+            melhorMovimentadas =
+                std::min(melhorMovimentadas, medir([&] { listadas = EstoqueMovimentado::PosicoesMovimentadas(codigo).RecordCount(); }));
+        }
+    } catch (...) {
+        c.Rollback();
+        throw;
+    }
+    c.Rollback();
+    const QString melhor = QStringLiteral(" (melhor de %1)").arg(repeticoes);
+    linha(QStringLiteral("posições movimentadas") + melhor, melhorMovimentadas,
+          QStringLiteral("%1 listadas, %2 movidas (%3 da carga mantidas antes)").arg(listadas).arg(movidas).arg(jaMovidas));
+    linha(QStringLiteral("lista de itens, mesmo estado") + melhor, melhorLista);
+    saida() << QStringLiteral("  %1 %2").arg(QStringLiteral("razão movimentadas / lista de itens"), -44)
+                   .arg(static_cast<double>(melhorMovimentadas) / static_cast<double>(std::max<qint64>(1, melhorLista)), 11, 'f', 2)
+            << Qt::endl;
+}
+
 void executar(Motor motor, int posicoes, int repeticoes)
 {
     saida() << Qt::endl
@@ -314,6 +357,7 @@ void executar(Motor motor, int posicoes, int repeticoes)
     int itens = 0;
     const qint64 lista = medir([&] { itens = TInventario::PegarItensEndereco(codigo).RecordCount(); });
     linha(QStringLiteral("lista de itens (PegarItensEndereco)"), lista, QString::number(itens) + QStringLiteral(" linhas"));
+    medirEstoqueMovimentado(c, codigo, repeticoes);
 
     // 4. Finishing against the bare reference, alternated from the same state.
     qint64 melhorDominio = std::numeric_limits<qint64>::max();

@@ -2,6 +2,7 @@
 
 #include "Conexao.h"
 #include "Erro.h"
+#include "EstoqueMovimentado.h"
 #include "InventarioCodigos.h"
 #include "THistorico.h"
 #include "TInventario_Interno.h"
@@ -57,19 +58,30 @@ public:
     {
     }
 
-    void executar()
+    static constexpr int NumeroDePassos = 9;
+
+    void executar(PassosInventario &passos)
     {
         // Every adjustment above this code is one of this finish (keys are taken inside this
         // transaction; a concurrent taker collides on the key and fails).
         m_ultimoAjusteAnterior = ultimoAjuste();
+        passos.Iniciar(QStringLiteral("Fechando o inventário"));
         fecharCabecalho();
+        passos.Iniciar(QStringLiteral("Fechando o estoque não contado"));
         fecharEstoqueNaoContado();
+        passos.Iniciar(QStringLiteral("Retirando o estoque do escopo"));
         removerEstoqueDoEscopo();
+        passos.Iniciar(QStringLiteral("Gravando o estoque contado"));
         gravarEstoqueContado();
+        passos.Iniciar(QStringLiteral("Lançando os ajustes dos itens contados"));
         ajustarItensContados();
+        passos.Iniciar(QStringLiteral("Segregando as diferenças"));
         segregarDiferencas();
+        passos.Iniciar(QStringLiteral("Removendo as quantidades zeradas"));
         removerQuantidadesZeradas();
+        passos.Iniciar(QStringLiteral("Gravando os totais finais"));
         gravarTotaisFinais();
+        passos.Iniciar(QStringLiteral("Atualizando os lotes"));
         atualizarLotes();
     }
 
@@ -291,22 +303,38 @@ bool conferirFinalizavel(Conexao &c, int codigo)
     return tipo == TipoPrioritario || tipo == TipoDiario;
 }
 
-void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *historico)
+// Counts taken before the stock of their position moved would bring back (or wipe out) the
+// units moved since: they are recounted or kept first.
+void conferirEstoqueMovimentado(Conexao &c, int codigo)
+{
+    const int movimentadas = EstoqueMovimentado::QuantidadeMovimentadas(c, codigo);
+    if (movimentadas > 0)
+        throw Recusa(QStringLiteral("O Inventário ") + QString::number(codigo) + QStringLiteral(" tem ") + QString::number(movimentadas)
+                     + QStringLiteral(" posição(ões) com estoque movimentado após a contagem e não pode ser finalizado."));
+}
+
+void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *historico, const ProgressoInventario &progresso)
 {
     padrao().LogInfoFmt(QStringLiteral("Finalizando Inventário %d."), {codigo});
+    PassosInventario passos(progresso, Finalizacao::NumeroDePassos + (historico ? 3 : 2));
     try {
         Transacao t(c);
-        Finalizacao(c, codigo, usuario, conferirFinalizavel(c, codigo)).executar();
+        passos.Iniciar(QStringLiteral("Conferindo o inventário"));
+        const bool escopoProduto = conferirFinalizavel(c, codigo);
+        conferirEstoqueMovimentado(c, codigo);
+        Finalizacao(c, codigo, usuario, escopoProduto).executar(passos);
         if (historico) {
+            passos.Iniciar(QStringLiteral("Gravando o histórico"));
             historico->CodigoRegistro = codigo;
             historico->Observacao = QStringLiteral("Finalização do Inventário(") + QString::number(codigo) + u')';
             historico->Salvar();
         }
+        passos.Iniciar(QStringLiteral("Concluindo"));
         t.Commit();
     } catch (const Recusa &e) {
         padrao().LogErro(e.mensagem());
     } catch (const Erro &e) {
-        padrao().LogErroFmt(QStringLiteral("Erro ao finalizar Inventário %d: %s"), {codigo, e.mensagem()});
+        padrao().LogErroFmt(QStringLiteral("Erro ao finalizar Inventário %d no passo \"%s\": %s"), {codigo, passos.Atual(), e.mensagem()});
     }
     padrao().LogInfoFmt(QStringLiteral("Inventário %d finalizado."), {codigo});
 }
@@ -327,15 +355,33 @@ QString FinalizacaoInventario::SqlLotesDivergentes()
 
 void FinalizacaoInventario::Finalizar(int pCodInventario, const QString &pUsuario, THistorico &pHistorico)
 {
-    finalizar(TdmPrincipal::Instancia().cntPrincipal(), pCodInventario, pUsuario, &pHistorico);
+    Finalizar(pCodInventario, pUsuario, pHistorico, ProgressoInventario());
 }
 
 void FinalizacaoInventario::Finalizar(Conexao &pConexao, int pCodInventario, const QString &pUsuario)
 {
-    finalizar(pConexao, pCodInventario, pUsuario, nullptr);
+    Finalizar(pConexao, pCodInventario, pUsuario, ProgressoInventario());
+}
+
+void FinalizacaoInventario::Finalizar(int pCodInventario, const QString &pUsuario, THistorico &pHistorico,
+                                      const ProgressoInventario &pProgresso)
+{
+    finalizar(TdmPrincipal::Instancia().cntPrincipal(), pCodInventario, pUsuario, &pHistorico, pProgresso);
+}
+
+void FinalizacaoInventario::Finalizar(Conexao &pConexao, int pCodInventario, const QString &pUsuario,
+                                      const ProgressoInventario &pProgresso)
+{
+    finalizar(pConexao, pCodInventario, pUsuario, nullptr, pProgresso);
 }
 
 void FinalizacaoInventario::Cancelar(int pCodInventario, const QString &pMotivo, THistorico &pHistorico)
+{
+    Cancelar(pCodInventario, pMotivo, pHistorico, ProgressoInventario());
+}
+
+void FinalizacaoInventario::Cancelar(int pCodInventario, const QString &pMotivo, THistorico &pHistorico,
+                                     const ProgressoInventario &pProgresso)
 {
     const QString motivo = pMotivo.trimmed();
     if (motivo.isEmpty())
@@ -347,8 +393,10 @@ void FinalizacaoInventario::Cancelar(int pCodInventario, const QString &pMotivo,
     padrao().LogInfoFmt(QStringLiteral("Cancelando Inventário %d."), {pCodInventario});
     Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
     const QString texto = QString::number(pCodInventario);
+    PassosInventario passos(pProgresso, 3);
     try {
         Transacao t(c);
+        passos.Iniciar(QStringLiteral("Cancelando o inventário"));
         const int alterados = c.ExecutarContando(
             QStringLiteral("update Inventario set Termino = ") + c.dialeto().agora()
                 + QStringLiteral(", Status = 3, MotivoCancelamento = :pMotivo\n"
@@ -362,13 +410,16 @@ void FinalizacaoInventario::Cancelar(int pCodInventario, const QString &pMotivo,
             throw Recusa(QStringLiteral("O Inventário ") + texto + QStringLiteral(" está ")
                          + DescricaoStatusBancada(status.toInt()) + QStringLiteral(" e não pode ser cancelado."));
         }
+        passos.Iniciar(QStringLiteral("Gravando o histórico"));
         pHistorico.CodigoRegistro = pCodInventario;
         pHistorico.Observacao = QStringLiteral("Cancelamento do Inventário(") + texto + u')';
         pHistorico.Salvar();
+        passos.Iniciar(QStringLiteral("Concluindo"));
         t.Commit();
     } catch (const Recusa &e) {
         padrao().LogErro(e.mensagem());
     } catch (const Erro &e) {
-        padrao().LogErroFmt(QStringLiteral("Erro ao cancelar Inventário %d: %s"), {pCodInventario, e.mensagem()});
+        padrao().LogErroFmt(QStringLiteral("Erro ao cancelar Inventário %d no passo \"%s\": %s"),
+                            {pCodInventario, passos.Atual(), e.mensagem()});
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgressoInventario.h"
+
 #include <QString>
 
 class Conexao;
@@ -27,6 +29,18 @@ public:
     static void Finalizar(int pCodInventario, const QString &pUsuario, THistorico &pHistorico);
     // The same on any connection, without history (another station, benchmarks).
     static void Finalizar(Conexao &pConexao, int pCodInventario, const QString &pUsuario);
+    // Finishing is also refused while positions of the inventory moved after their count
+    // (EstoqueMovimentado): "O Inventário <code> tem <n> posição(ões) com estoque movimentado
+    // após a contagem e não pode ser finalizado."
+    //
+    // The same with progress: pProgresso hears each step before it runs ("Conferindo o
+    // inventário", the finishing steps, "Gravando o histórico" when there is history,
+    // "Concluindo"; for cancelling "Cancelando o inventário", "Gravando o histórico",
+    // "Concluindo"), and a failure names its step: "Erro ao finalizar Inventário <code> no
+    // passo "<caption>": <reason>" (and so for cancelling).
+    static void Finalizar(int pCodInventario, const QString &pUsuario, THistorico &pHistorico, const ProgressoInventario &pProgresso);
+    static void Finalizar(Conexao &pConexao, int pCodInventario, const QString &pUsuario, const ProgressoInventario &pProgresso);
+    static void Cancelar(int pCodInventario, const QString &pMotivo, THistorico &pHistorico, const ProgressoInventario &pProgresso);
 
     // Cancels an open or counting inventory: Termino, status 3 and the reason (required,
     // at most 255 characters), with the history "Cancelamento do Inventário(<code>)".

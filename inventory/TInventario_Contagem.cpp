@@ -2,6 +2,7 @@
 
 #include "Conexao.h"
 #include "Erro.h"
+#include "EstoqueMovimentado.h"
 #include "InventarioCodigos.h"
 #include "Log.h"
 #include "THistorico.h"
@@ -228,6 +229,7 @@ void TInventario::SalvaContagemProd(qint64 pCodproduto, const QString &vUsuario,
         Transacao t(c);
         TipoParaContagem(c, Codigo);
         RegraContagem regra(c, Codigo, true, vUsuario.left(TamanhoUsuario));
+        EstoqueNaContagem estoqueNaContagem(c, Codigo);
         // From the current line on: the caller positions the table.
         for (; !vQryContagem.Eof(); vQryContagem.Next()) {
             ContagemPendente linha;
@@ -240,6 +242,7 @@ void TInventario::SalvaContagemProd(qint64 pCodproduto, const QString &vUsuario,
             linha.QtdContagem = vQryContagem.AsInteger(QStringLiteral("QtdContagem"));
             regra.Aplicar(linha);
         }
+        estoqueNaContagem.Gravar();
         GravarStatus(c, Codigo, StatusEmContagem);
         t.Commit();
     } catch (const Erro &e) {
@@ -270,8 +273,10 @@ void TInventario::SalvarContagens(Conexao &pConexao, int pCodInventario, const s
                        + QStringLiteral(", Status = 1 where CodInventario = :pCodInventario and Status = 0"),
                    {{"pCodInventario", pCodInventario}});
         RegraContagem regra(c, pCodInventario, false, pUsuario.left(TamanhoUsuario));
+        EstoqueNaContagem estoqueNaContagem(c, pCodInventario);
         for (const ContagemPendente &linha : pContagens)
             regra.Aplicar(linha);
+        estoqueNaContagem.Gravar();
         t.Commit();
     } catch (const Erro &e) {
         Falhar(e);

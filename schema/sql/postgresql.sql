@@ -452,6 +452,32 @@ CREATE TABLE InventarioAjuste (
     PRIMARY KEY (CodInventarioItem, CodAjuste)
 );
 
+-- Stock that moves while an inventory is counted. InventarioContagemEstoque holds, per count
+-- stored by the count batches, the stock of the item's position (product, address, lot) in
+-- ESTOQUE at that moment; counts without a row (handheld collectors) fall back to the
+-- item's QtdEstoque. A code reused after its count was deleted is rewritten by the next
+-- batch that takes it.
+CREATE TABLE InventarioContagemEstoque (
+    CodContagem                 INTEGER         NOT NULL PRIMARY KEY,
+    CodInventarioItem           INTEGER         NOT NULL,
+    QtdEstoque                  INTEGER         NOT NULL,
+    DataHora                    TIMESTAMP(3)
+);
+
+-- a moved position whose count was kept ("Manter contagem"): it stops blocking the finish
+-- while its stock stays at QtdEstoque. Lote is '' for a product without lot; CdUsuario is
+-- the user who kept it.
+CREATE TABLE InventarioEstoqueAceito (
+    CodInventario               INTEGER         NOT NULL,
+    CodProduto                  BIGINT          NOT NULL,
+    Localizacao                 VARCHAR(255)    NOT NULL,
+    Lote                        VARCHAR(25)     NOT NULL,
+    QtdEstoque                  INTEGER         NOT NULL,
+    CdUsuario                   INTEGER,
+    DataHora                    TIMESTAMP(3),
+    PRIMARY KEY (CodInventario, CodProduto, Localizacao, Lote)
+);
+
 -- -----------------------------------------------------------------------------------
 -- Stock check-lists. Both keys are filled by the database: name the columns when
 -- inserting (the key is the first column).
