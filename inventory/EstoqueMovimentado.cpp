@@ -215,25 +215,30 @@ enum class Resolucao { Recontar, Manter };
 int resolver(int codInventario, const QList<PosicaoInventario> *posicoes, THistorico &historico, Resolucao resolucao)
 {
     Conexao &c = principal();
+    int resolvidas = 0;
     try {
-        Transacao t(c);
-        const int tipo = tipoEmContagem(c, codInventario);
-        const QList<Escolhida> escolhidas = escolherMovimentadas(c, codInventario, tipo, posicoes);
-        if (escolhidas.isEmpty())
-            return 0;
-        QString acao;
-        if (resolucao == Resolucao::Recontar) {
-            reabrir(c, codInventario, escolhidas);
-            acao = QStringLiteral("Recontar Posições Movimentadas do Inventário");
-        } else {
-            manter(c, codInventario, escolhidas, historico.CodigoUsuario);
-            acao = QStringLiteral("Manter Contagem do Inventário");
-        }
-        historico.CodigoRegistro = codInventario;
-        historico.Observacao = textoHistorico(acao, codInventario, escolhidas);
-        historico.Salvar();
-        t.Commit();
-        return static_cast<int>(escolhidas.size());
+        c.ExecutarRepetindo([&] {
+            Transacao t(c);
+            c.ReservarChaves();
+            const int tipo = tipoEmContagem(c, codInventario);
+            const QList<Escolhida> escolhidas = escolherMovimentadas(c, codInventario, tipo, posicoes);
+            resolvidas = static_cast<int>(escolhidas.size());
+            if (escolhidas.isEmpty())
+                return;
+            QString acao;
+            if (resolucao == Resolucao::Recontar) {
+                reabrir(c, codInventario, escolhidas);
+                acao = QStringLiteral("Recontar Posições Movimentadas do Inventário");
+            } else {
+                manter(c, codInventario, escolhidas, historico.CodigoUsuario);
+                acao = QStringLiteral("Manter Contagem do Inventário");
+            }
+            historico.CodigoRegistro = codInventario;
+            historico.Observacao = textoHistorico(acao, codInventario, escolhidas);
+            historico.Salvar();
+            t.Commit();
+        });
+        return resolvidas;
     } catch (const Erro &e) {
         Falhar(e);
     }
