@@ -60,9 +60,9 @@ void escreverIni(const QString &pasta)
     if (!ini.contains(QStringLiteral("Log/Level")))
         ini.setValue(QStringLiteral("Log/Level"), QStringLiteral("INFO"));
     if (!ini.contains(QStringLiteral("ESTACAO/Impressora")))
-        ini.setValue(QStringLiteral("ESTACAO/Impressora"), QString());
+        ini.setValue(QStringLiteral("ESTACAO/Impressora"), 0); // DataMax
     if (!ini.contains(QStringLiteral("ESTACAO/Porta")))
-        ini.setValue(QStringLiteral("ESTACAO/Porta"), QString());
+        ini.setValue(QStringLiteral("ESTACAO/Porta"), QStringLiteral("LPT1"));
 }
 
 int executar(QStringList args)
