@@ -425,7 +425,10 @@ void executar(Motor motor, int posicoes, int repeticoes, int estacoes)
     linha(QStringLiteral("lista de itens (PegarItensEndereco)"), lista, QString::number(itens) + QStringLiteral(" linhas"));
     medirEstoqueMovimentado(c, codigo, repeticoes);
 
-    // 4. Finishing against the bare reference, alternated from the same state.
+    // 4. Finishing against the bare reference, alternated from the same state. The counts
+    //    carry no divergence reasons: the warehouse's "ExMotivoDivergência" is switched off.
+    c.Executar(QStringLiteral("update tbParametro set vlParametro = '0' where nmParametro = :pNome"),
+               {{"pNome", QStringLiteral("ExMotivoDivergência")}});
     qint64 melhorDominio = std::numeric_limits<qint64>::max();
     qint64 melhorReferencia = std::numeric_limits<qint64>::max();
     qint64 melhorSemRegra = std::numeric_limits<qint64>::max();

@@ -564,6 +564,13 @@ void Comando::LimparValores()
 
 void Comando::Bind(const QString &nome, const QVariant &valor)
 {
+    // A mistyped name would otherwise leave its marker NULL and read as "no rows".
+    if (!atribuir(nome, valor))
+        throw ErroBanco(QStringLiteral("Parâmetro desconhecido: ") + nome, m_sql);
+}
+
+bool Comando::atribuir(const QString &nome, const QVariant &valor)
+{
     bool achado = false;
     for (qsizetype i = 0; i < m_preparado.marcadores.size(); ++i)
         if (m_preparado.marcadores.at(i).compare(nome, Qt::CaseInsensitive) == 0) {
@@ -571,15 +578,15 @@ void Comando::Bind(const QString &nome, const QVariant &valor)
             m_atribuido[static_cast<size_t>(i)] = true;
             achado = true;
         }
-    // A mistyped name would otherwise leave its marker NULL and read as "no rows".
-    if (!achado)
-        throw ErroBanco(QStringLiteral("Parâmetro desconhecido: ") + nome, m_sql);
+    return achado;
 }
 
 void Comando::Bind(const Parametros &parametros)
 {
+    // A set of values may serve several statements: names this text lacks are skipped, and
+    // a mistyped name shows as its marker left without a value when the statement runs.
     for (const Parametro &p : parametros)
-        Bind(p.nome, p.valor);
+        atribuir(p.nome, p.valor);
 }
 
 void Comando::BindPosicional(const QVariantList &valores)

@@ -57,8 +57,8 @@ public:
     void SetRegistrarSql(bool registrar) { m_registrarSql = registrar; }
     bool RegistrarSql() const { return m_registrarSql; }
 
-    // Named binding: each marker takes the value of the same name. A name that matches no
-    // marker, a marker left without a value and a text holding NUL are errors naming them.
+    // Named binding: each marker takes the value of the same name. A marker left without a
+    // value and a text holding NUL are errors naming them (see Comando::Bind).
     void Executar(const QString &sql, const Parametros &parametros = {});
     int ExecutarContando(const QString &sql, const Parametros &parametros = {}); // rows affected
     ResultSet Abrir(const QString &sql, const Parametros &parametros = {});
@@ -115,7 +115,10 @@ public:
     Comando(Conexao &conexao, const QString &sql);
     ~Comando();
 
+    // One name: an error when the text has no such marker.
     void Bind(const QString &nome, const QVariant &valor);
+    // A set of values: names without a marker are skipped (the set may serve several
+    // statements); a marker left without a value is an error when the statement runs.
     void Bind(const Parametros &parametros);
     // Positional: the i-th value to the i-th marker of the text.
     void BindPosicional(const QVariantList &valores);
@@ -131,6 +134,7 @@ public:
 
 private:
     void executarInterno();
+    bool atribuir(const QString &nome, const QVariant &valor);
     void conferirValores() const;
     void executarPostgres();
 

@@ -78,9 +78,13 @@ private Q_SLOTS:
     void parametrosSemMarcadorOuSemValor()
     {
         const QString sql = QStringLiteral("select count(*) from tbParametro where cdParametro = :pCodigo or nmParametro = :pNome");
-        QCOMPARE(BancoTeste::mensagemDe([&] { cnt().Escalar(sql, {{"pCodigo", 1}, {"pNome", QStringLiteral("x")}, {"pNomr", 2}}); }),
+        QCOMPARE(BancoTeste::mensagemDe([&] {
+                     Comando comando(cnt(), sql);
+                     comando.Bind(QStringLiteral("pNomr"), 2);
+                 }),
                  QStringLiteral("Parâmetro desconhecido: pNomr"));
-        QCOMPARE(BancoTeste::mensagemDe([&] { cnt().Escalar(sql, {{"pCodigo", 1}}); }),
+        // In a set of values the mistyped name leaves its marker without a value.
+        QCOMPARE(BancoTeste::mensagemDe([&] { cnt().Escalar(sql, {{"pCodigo", 1}, {"pNomr", QStringLiteral("x")}}); }),
                  QStringLiteral("Parâmetro sem valor: pNome"));
         // An explicit NULL is a value.
         QCOMPARE(cnt().Escalar(sql, {{"pCodigo", 1}, {"pNome", QVariant()}}).toInt(), 0);
