@@ -486,16 +486,21 @@ private Q_SLOTS:
 
     void acessibilidade_data()
     {
+        // The pages each mode can show.
         QTest::addColumn<int>("modo");
-        QTest::newRow("geral") << int(Geral);
-        QTest::newRow("geográfico") << int(Geografico);
-        QTest::newRow("prioritário") << int(Prioritario);
-        QTest::newRow("diário") << int(Diario);
-        QTest::newRow("contagem") << int(Contagem);
+        QTest::addColumn<QList<int>>("paginas");
+        using P = TFrmInventario;
+        const QList<int> comuns{P::PagItens, P::PagContagemItem, P::PagDivergencia};
+        QTest::newRow("geral") << int(Geral) << comuns;
+        QTest::newRow("geográfico") << int(Geografico) << comuns + QList<int>{P::PagEnderecos};
+        QTest::newRow("prioritário") << int(Prioritario) << comuns + QList<int>{P::PagProdutos};
+        QTest::newRow("diário") << int(Diario) << QList<int>{P::PagDiario};
+        QTest::newRow("contagem") << int(Contagem) << comuns + QList<int>{P::PagContagem};
     }
     void acessibilidade()
     {
         QFETCH(int, modo);
+        QFETCH(QList<int>, paginas);
         TFrmInventario &j = janela(static_cast<TTipoInventario>(modo));
         // Mnemonics are unique among what can be reached at once: the frame and one page.
         auto *pgc = filho<QTabWidget>(j, QStringLiteral("PgcInventario"));
@@ -510,7 +515,7 @@ private Q_SLOTS:
                 letras.insert(letra, dono);
             };
             for (QWidget *w : raiz->findChildren<QWidget *>()) {
-                if (excluir && (w == excluir || excluir->isAncestorOf(w)))
+                if ((excluir && (w == excluir || excluir->isAncestorOf(w))) || !w->isVisibleTo(raiz))
                     continue;
                 if (auto *b = qobject_cast<QAbstractButton *>(w))
                     mnemonico(b->text(), b->objectName());
@@ -522,7 +527,7 @@ private Q_SLOTS:
         };
         QHash<QChar, QString> moldura;
         letrasDe(&j, pgc, moldura);
-        for (int i = 0; i < pgc->count(); ++i) {
+        for (int i : paginas) {
             QHash<QChar, QString> letras = moldura;
             letrasDe(pgc->widget(i), nullptr, letras);
         }

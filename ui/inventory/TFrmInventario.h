@@ -120,6 +120,9 @@ public:
 protected:
     bool PodeFechar() override;
     void showEvent(QShowEvent *evento) override;
+    // Ctrl+S on the "Contagem" page stores the pending counts (the main window's Salvar
+    // belongs to the inventory record).
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     // layout (TFrmInventario.cpp)
