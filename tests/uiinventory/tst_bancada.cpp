@@ -3,7 +3,12 @@
 #include "tst_bancada_apoio.h"
 
 #include "InventarioCodigos.h"
+#include "JanelasDoSistema.h"
+#include "TfrmPrincipal.h"
 #include "THistoricoDivergencia.h"
+
+#include <QMdiArea>
+#include <QSettings>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -480,6 +485,50 @@ private Q_SLOTS:
         QCOMPARE(textos(), (QStringList{QStringLiteral("Deseja EXCLUIR o registro selecionado?"), QStringLiteral("Registro excluído com sucesso!")}));
         QCOMPARE(Armazem::contar(QStringLiteral("select count(*) from Inventario")), 0);
         delete &j;
+    }
+
+    // --- the main menu: counting at this station
+
+    void contagemNaEstacao_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("naEstacao");
+        QTest::newRow("ligada") << "1" << true;
+        QTest::newRow("desligada") << "0" << false;
+        QTest::newRow("ausente") << "" << false;
+    }
+    void contagemNaEstacao()
+    {
+        QFETCH(QString, valor);
+        QFETCH(bool, naEstacao);
+        if (!valor.isEmpty()) {
+            QSettings ini(m_amb->pasta() + QStringLiteral("/ArvioWMS.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Inventario/ContagemNaEstacao"), valor);
+        }
+        auto principal = std::make_unique<TfrmPrincipal>();
+        InstalarModulos(*principal);
+        // The login answered by the test (installed after the modules' own).
+        ApoioJanelas::AcessoFalso acesso;
+        acesso.proximosLogins.push_back(ApoioJanelas::usuario(1, QStringLiteral("ana"), {67}));
+        principal->AoExibirPrimeiraVez();
+        m_amb->roteiro.Limpar();
+        auto *geral = principal->findChild<QAction *>(QStringLiteral("mniGeral"));
+        auto *contagem = principal->findChild<QAction *>(QStringLiteral("mniContagem"));
+        QCOMPARE(geral->isVisible(), naEstacao);
+        QCOMPARE(contagem->isVisible(), naEstacao);
+        contagem->trigger();
+        if (naEstacao) {
+            auto *bancada = qobject_cast<TFrmInventario *>(principal->InstanciaUnica(QStringLiteral("TFrmInventario")));
+            QVERIFY(bancada);
+            QCOMPARE(bancada->Modo(), Contagem);
+            QCOMPARE(bancada->windowTitle(), QStringLiteral("Inventário - Contagem"));
+            QCOMPARE(textos(), QStringList());
+        } else {
+            QCOMPARE(textos(), QStringList{QStringLiteral("Realize a Contagem no Módulo Coletor...")});
+            QVERIFY(!principal->InstanciaUnica(QStringLiteral("TFrmInventario")));
+        }
+        principal.reset();
+        DesinstalarModulos();
     }
 
     // --- every control a user reaches
