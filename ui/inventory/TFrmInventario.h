@@ -146,6 +146,7 @@ private:
     void prepararItens(ResultSet &pItens);
     EstiloLinha estiloItem(const ResultSet &cds, int posicao, const QString &campo) const;
     void ordenarItens(int pColuna);
+    void emAguardeSeLongo(const std::function<void()> &passo);
     void ajustarColunasDivergencia();
     void itemAtualObrigatorio() const;
     void conferirAdministrador() const;
