@@ -278,8 +278,12 @@ void TFrmInventario::AtualizarItens()
         }
         LblFinalizar->setEnabled(!pendente);
     }
+    // Address lists come ordered by address already: sorting them again costs a pass.
     const QString ordem = DbgItens->Dados().IndexFieldNames();
-    itens.SetIndexFieldNames(ordem.isEmpty() ? QStringLiteral("Localizacao") : ordem);
+    if (!ordem.isEmpty())
+        itens.SetIndexFieldNames(ordem);
+    else if (tipo == TipoPrioritario || tipo == TipoDiario)
+        itens.SetIndexFieldNames(QStringLiteral("Localizacao"));
     DbgItens->Carregar(std::move(itens));
     AplicarFiltroItens(CbExibirItens->currentIndex());
 }
