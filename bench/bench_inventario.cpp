@@ -1,11 +1,16 @@
 // bench-inventario: times the bulk work of a general inventory on generated warehouses.
 //
-//   bench-inventario [--posicoes N] [--motor sqlite|postgresql] [--repeticoes R]
+//   bench-inventario [--posicoes N] [--motor sqlite|postgresql] [--repeticoes R] [--estacoes N]
 //
 // For each engine and size: save a kind-0 scope, store a count for every stock position in
 // batches of 500 (as stations do), load the item list, and finish. Finishing is also timed
 // against a bare set-based SQL version of the same work, run in the same database state
-// (both rolled back between runs), and the ratio is printed. Without --posicoes the sizes
+// (both rolled back between runs), and the ratio is printed; a second reference line runs
+// the same bare work with the rule keeping the newer stock table in step switched off.
+// With --estacoes N the counts of two more general inventories are stored once by one
+// station and once by N stations on their own connections at the same time, printing
+// counts per second and the failed attempts (batches that failed plus transactions
+// repeated after a key collision). Without --posicoes the sizes
 // are 10 000 and 100 000; without --motor SQLite always runs and PostgreSQL runs when
 // ARVIO_TEST_PG names a server ("host=... port=... user=... password=...").
 
@@ -30,8 +35,10 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -107,6 +114,7 @@ public:
             DadosDemo::Carregar(*c, DadosDemo::Opcoes{posicoes, 12345, QDate()});
         });
         DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"), provider);
+        m_dados = dados;
         TdmPrincipal::Criar(&m_relogio);
     }
 
@@ -125,6 +133,7 @@ public:
     }
 
     qint64 carga() const { return m_carga; }
+    const DadosConexao &dados() const { return m_dados; }
 
 private:
     Motor m_motor;
@@ -132,6 +141,7 @@ private:
     QString m_bancoPg;
     RelogioParado m_relogio;
     qint64 m_carga = 0;
+    DadosConexao m_dados;
 };
 
 // Midnight of today, as each engine stores its timestamps.
@@ -171,7 +181,6 @@ void finalizarReferencia(Conexao &c, int codigo)
                                 + QStringLiteral(" and not exists (select 1 from InventarioContagemFinal f"
                                                  " where f.CodInventarioItem = itm.CodInventarioItem)");
     base = maximo("select coalesce(max(CodAjuste), 0) from Ajuste");
-    const QString primeiroAjuste = base;
     c.Executar(colunasAjuste + base
                + QStringLiteral(" + row_number() over (order by itm.CodInventarioItem), itm.CodProduto, itm.Localizacao, itm.Lote,"
                                 " itm.DtFabricacao, itm.DtVencimento, itm.QtdEstoque, -itm.QtdEstoque, ")
@@ -196,9 +205,11 @@ void finalizarReferencia(Conexao &c, int codigo)
     c.Executar(QStringLiteral("insert into InventarioAjuste (CodInventarioItem, CodAjuste) select itm.CodInventarioItem, ") + base
                + QStringLiteral(" + row_number() over (order by itm.CodInventarioItem)") + contados);
 
-    const QString somas = QStringLiteral("(select CodProduto, case when sum(QtdAjuste) < 0 then 2 else 3 end as CodMotivo,"
-                                         " abs(sum(QtdAjuste)) as Qtd from Ajuste where CodAjuste > ")
-                          + primeiroAjuste + QStringLiteral(" group by CodProduto) dif");
+    const QString somas = QStringLiteral("(select ajs.CodProduto, case when sum(ajs.QtdAjuste) < 0 then 2 else 3 end as CodMotivo,"
+                                         " abs(sum(ajs.QtdAjuste)) as Qtd from InventarioItem itm"
+                                         " inner join InventarioAjuste lig on lig.CodInventarioItem = itm.CodInventarioItem"
+                                         " inner join Ajuste ajs on ajs.CodAjuste = lig.CodAjuste where itm.CodInventario = ")
+                          + inv + QStringLiteral(" group by ajs.CodProduto) dif");
     c.Executar(QStringLiteral("update EstoqueSegregado as seg set Quantidade = seg.Quantidade + dif.Qtd from ") + somas
                + QStringLiteral(" where seg.Localizacao = '88888888' and seg.CodMotivo = dif.CodMotivo and seg.CodProduto = dif.CodProduto"));
     c.Executar(QStringLiteral("insert into EstoqueSegregado (Localizacao, CodMotivo, CodProduto, Lote, Quantidade, Data, Usuario)"
@@ -221,6 +232,19 @@ void finalizarReferencia(Conexao &c, int codigo)
                                 " where lte.cdProduto = nov.CodProduto and lte.nmLote = nov.Lote and lte.dtVencimento <> nov.DtVencimento"));
 }
 
+// Switches off, until the end of the current transaction, the rule that keeps the newer stock
+// table in step with ESTOQUE (the rollback brings it back).
+void desligarRegraDeEstoque(Conexao &c)
+{
+    if (c.motor() == Motor::PostgreSQL) {
+        c.Executar(QStringLiteral("ALTER TABLE ESTOQUE DISABLE TRIGGER USER"));
+        return;
+    }
+    ResultSet regras = c.Abrir(QStringLiteral("select name from sqlite_master where type = 'trigger' and tbl_name = 'ESTOQUE'"));
+    for (regras.First(); !regras.Eof(); regras.Next())
+        c.Executar(QStringLiteral("DROP TRIGGER \"") + regras.AsString(QStringLiteral("name")) + u'"');
+}
+
 // Runs the work inside a transaction that is rolled back, so the next run starts from the
 // same state; returns the time.
 qint64 medirDesfazendo(Conexao &c, const std::function<void()> &trabalho)
@@ -237,7 +261,49 @@ qint64 medirDesfazendo(Conexao &c, const std::function<void()> &trabalho)
     return ms;
 }
 
-void executar(Motor motor, int posicoes, int repeticoes)
+// Stores the counts into a new general inventory from `estacoes` connections at once, each
+// taking every estacoes-th batch of 500; prints and returns counts per second.
+double contarComEstacoes(const Ambiente &ambiente, const std::vector<ContagemPendente> &contagens, int estacoes)
+{
+    TInventario inventario;
+    inventario.Data = QDate::currentDate();
+    inventario.Tipo = 0;
+    inventario.Usuario = QStringLiteral("bench");
+    const int codigo = inventario.SalvarEscopo(EscopoInventario{});
+    const qint64 repeticoesAntes = Conexao::RepeticoesPorColisao();
+    std::atomic<int> falhas{0};
+    const qint64 ms = medir([&] {
+        std::vector<std::thread> threads;
+        for (int e = 0; e < estacoes; ++e)
+            threads.emplace_back([&, e] {
+                auto conexao = Conexao::abrir(ambiente.dados(), QStringLiteral("estacao%1").arg(e));
+                const size_t passo = ContagensPorLote * static_cast<size_t>(estacoes);
+                for (size_t inicio = ContagensPorLote * static_cast<size_t>(e); inicio < contagens.size(); inicio += passo) {
+                    const size_t fim = std::min(contagens.size(), inicio + ContagensPorLote);
+                    const std::vector<ContagemPendente> lote(contagens.begin() + static_cast<long>(inicio),
+                                                             contagens.begin() + static_cast<long>(fim));
+                    // A station resends a failed batch, as its user would.
+                    for (;;) {
+                        try {
+                            TInventario::SalvarContagens(*conexao, codigo, lote, QStringLiteral("estacao%1").arg(e));
+                            break;
+                        } catch (const Erro &) {
+                            ++falhas;
+                        }
+                    }
+                }
+            });
+        for (std::thread &t : threads)
+            t.join();
+    });
+    const double porSegundo = static_cast<double>(contagens.size()) * 1000.0 / static_cast<double>(std::max<qint64>(1, ms));
+    linha(QStringLiteral("contagens com %1 estação(ões) simultâneas").arg(estacoes), ms,
+          QStringLiteral("%1 contagens/s, %2 tentativas falhas").arg(porSegundo, 0, 'f', 0)
+              .arg(falhas.load() + Conexao::RepeticoesPorColisao() - repeticoesAntes));
+    return porSegundo;
+}
+
+void executar(Motor motor, int posicoes, int repeticoes, int estacoes)
 {
     saida() << Qt::endl
             << QStringLiteral("bench-inventario: %1, %2 posições de estoque").arg(motor == Motor::SQLite ? QStringLiteral("SQLite")
@@ -318,17 +384,26 @@ void executar(Motor motor, int posicoes, int repeticoes)
     // 4. Finishing against the bare reference, alternated from the same state.
     qint64 melhorDominio = std::numeric_limits<qint64>::max();
     qint64 melhorReferencia = std::numeric_limits<qint64>::max();
+    qint64 melhorSemRegra = std::numeric_limits<qint64>::max();
     for (int r = 0; r < repeticoes; ++r) {
         melhorReferencia = std::min(melhorReferencia, medirDesfazendo(c, [&] { finalizarReferencia(c, codigo); }));
+        melhorSemRegra = std::min(melhorSemRegra, medirDesfazendo(c, [&] {
+                                      desligarRegraDeEstoque(c);
+                                      finalizarReferencia(c, codigo);
+                                  }));
         melhorDominio = std::min(melhorDominio,
                                  medirDesfazendo(c, [&] { FinalizacaoInventario::Finalizar(c, codigo, QStringLiteral("bench")); }));
     }
     const QString melhor = QStringLiteral(" (melhor de %1)").arg(repeticoes);
+    const auto razao = [](const QString &nome, qint64 a, qint64 b) {
+        saida() << QStringLiteral("  %1 %2").arg(nome, -44).arg(static_cast<double>(a) / static_cast<double>(std::max<qint64>(1, b)), 11, 'f', 2)
+                << Qt::endl;
+    };
     linha(QStringLiteral("finalização") + melhor, melhorDominio);
     linha(QStringLiteral("referência em SQL puro") + melhor, melhorReferencia);
-    saida() << QStringLiteral("  %1 %2").arg(QStringLiteral("razão finalização / referência"), -44)
-                   .arg(static_cast<double>(melhorDominio) / static_cast<double>(std::max<qint64>(1, melhorReferencia)), 11, 'f', 2)
-            << Qt::endl;
+    linha(QStringLiteral("referência sem a regra de estoque") + melhor, melhorSemRegra);
+    razao(QStringLiteral("razão finalização / referência"), melhorDominio, melhorReferencia);
+    razao(QStringLiteral("razão finalização / referência sem regra"), melhorDominio, melhorSemRegra);
 
     historico.CodigoFuncao = 73;
     const qint64 gravada = medir([&] { FinalizacaoInventario::Finalizar(codigo, QStringLiteral("bench"), historico); });
@@ -340,11 +415,17 @@ void executar(Motor motor, int posicoes, int repeticoes)
     linha(QStringLiteral("finalização gravada"), gravada,
           antigo == novo ? QStringLiteral("estoque antigo e novo conferem (%1 unidades)").arg(antigo)
                          : QStringLiteral("ESTOQUE %1 x tbEstoqueProducao %2: DIVERGEM").arg(antigo).arg(novo));
+
+    if (estacoes > 0) {
+        const double uma = contarComEstacoes(ambiente, contagens, 1);
+        const double varias = contarComEstacoes(ambiente, contagens, estacoes);
+        razao(QStringLiteral("razão %1 estações / 1 estação (contagens/s)").arg(estacoes), qRound64(varias * 1000), qRound64(uma * 1000));
+    }
 }
 
 [[noreturn]] void uso()
 {
-    std::fprintf(stderr, "uso: bench-inventario [--posicoes N] [--motor sqlite|postgresql] [--repeticoes R]\n");
+    std::fprintf(stderr, "uso: bench-inventario [--posicoes N] [--motor sqlite|postgresql] [--repeticoes R] [--estacoes N]\n");
     std::exit(2);
 }
 
@@ -356,6 +437,7 @@ int main(int argc, char **argv)
     QList<int> tamanhos{10000, 100000};
     QList<Motor> motores;
     int repeticoes = 3;
+    int estacoes = 0;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
@@ -366,6 +448,9 @@ int main(int argc, char **argv)
             ok = ok && tamanhos.front() > 0;
         } else if (a == u"--motor" && (valor == u"sqlite" || valor == u"postgresql")) {
             motores = {valor == u"sqlite" ? Motor::SQLite : Motor::PostgreSQL};
+        } else if (a == u"--estacoes") {
+            estacoes = valor.toInt(&ok);
+            ok = ok && estacoes > 0;
         } else if (a == u"--repeticoes") {
             repeticoes = valor.toInt(&ok);
             ok = ok && repeticoes > 0;
@@ -388,7 +473,7 @@ int main(int argc, char **argv)
     try {
         for (Motor motor : motores)
             for (int posicoes : tamanhos)
-                executar(motor, posicoes, repeticoes);
+                executar(motor, posicoes, repeticoes, estacoes);
     } catch (const Erro &e) {
         std::fprintf(stderr, "bench-inventario: %s\n", e.what());
         return 1;

@@ -4,12 +4,17 @@
 #include "Log.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QTimeZone>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <atomic>
+
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -78,6 +83,121 @@ QString textoDoValor(const QVariant &v)
     return paraBanco(v).toString();
 }
 
+// --- PostgreSQL through libpq on the driver's own connection
+
+struct LiberarResultado
+{
+    void operator()(PGresult *r) const { PQclear(r); }
+};
+using ResultadoPg = std::unique_ptr<PGresult, LiberarResultado>;
+
+// Type OIDs of the PostgreSQL catalogue that the gateway reads and sends.
+enum : Oid { OidBool = 16, OidInt8 = 20, OidInt2 = 21, OidInt4 = 23, OidOid = 26, OidFloat4 = 700, OidFloat8 = 701,
+             OidDate = 1082, OidTime = 1083, OidTimestamp = 1114, OidTimestampTz = 1184, OidTimeTz = 1266,
+             OidNumeric = 1700 };
+
+// The column types the Qt PostgreSQL driver gives for each server type.
+TipoCampo tipoPg(Oid tipo)
+{
+    switch (tipo) {
+    case OidBool:
+        return TipoCampo::Booleano;
+    case OidInt8:
+        return TipoCampo::Inteiro64;
+    case OidInt2:
+    case OidInt4:
+    case OidOid:
+        return TipoCampo::Inteiro;
+    case OidFloat4:
+    case OidFloat8:
+    case OidNumeric:
+        return TipoCampo::Decimal;
+    case OidDate:
+        return TipoCampo::Data;
+    case OidTime:
+    case OidTimeTz:
+        return TipoCampo::Hora;
+    case OidTimestamp:
+    case OidTimestampTz:
+        return TipoCampo::DataHora;
+    default:
+        return TipoCampo::Texto;
+    }
+}
+
+QVariant valorPg(const PGresult *r, int linha, int coluna, TipoCampo tipo)
+{
+    if (PQgetisnull(r, linha, coluna))
+        return QVariant();
+    const char *v = PQgetvalue(r, linha, coluna);
+    const QByteArray bruto = QByteArray::fromRawData(v, PQgetlength(r, linha, coluna));
+    switch (tipo) {
+    case TipoCampo::Inteiro:
+        return bruto.toInt();
+    case TipoCampo::Inteiro64:
+        return bruto.toLongLong();
+    case TipoCampo::Decimal:
+    case TipoCampo::Moeda:
+        return bruto.toDouble();
+    case TipoCampo::Booleano:
+        return bruto == "t";
+    default:
+        return QString::fromUtf8(bruto);
+    }
+}
+
+ResultSet resultadoParaResultSet(const PGresult *r)
+{
+    const int colunas = PQnfields(r);
+    const int linhas = PQntuples(r);
+    std::vector<Campo> campos;
+    campos.reserve(static_cast<size_t>(colunas));
+    for (int j = 0; j < colunas; ++j) {
+        Campo c;
+        c.nome = QString::fromUtf8(PQfname(r, j));
+        c.tipo = tipoPg(PQftype(r, j));
+        campos.push_back(c);
+    }
+    std::vector<QVariant> brutos;
+    brutos.reserve(static_cast<size_t>(colunas) * static_cast<size_t>(linhas));
+    for (int i = 0; i < linhas; ++i)
+        for (int j = 0; j < colunas; ++j)
+            brutos.push_back(valorPg(r, i, j, campos[static_cast<size_t>(j)].tipo));
+    return ResultSet::DeValores(std::move(campos), std::move(brutos));
+}
+
+// The server's refusal as an ErroBanco with its SQLSTATE and constraint; nullptr result =
+// the connection itself failed.
+[[noreturn]] void falhaPg(PGconn *conexao, const PGresult *r, const QString &sql)
+{
+    const char *mensagem = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const QString texto = QString::fromUtf8(mensagem ? mensagem : PQerrorMessage(conexao)).trimmed();
+    const char *estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const char *restricao = r ? PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+    throw ErroBanco(texto, sql, QString::fromLatin1(estado ? estado : ""), QString::fromUtf8(restricao ? restricao : ""));
+}
+
+bool resultadoOk(const PGresult *r)
+{
+    const ExecStatusType e = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    return e == PGRES_COMMAND_OK || e == PGRES_TUPLES_OK || e == PGRES_EMPTY_QUERY;
+}
+
+// The station's own zone for the session, so that LOCALTIMESTAMP is the station's clock
+// whatever the server or the login role default to.
+QString fusoDaEstacao()
+{
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    if (!id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(id) && id != "/etc/localtime")
+        return QString::fromUtf8(id);
+    // A POSIX zone with the current offset: "<+0300>-03:00" is three hours east of UTC.
+    const int segundos = QDateTime::currentDateTime().offsetFromUtc();
+    const int minutos = qAbs(segundos) / 60;
+    const QString hhmm = QStringLiteral("%1:%2").arg(minutos / 60, 2, 10, QLatin1Char('0')).arg(minutos % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("<") + (segundos >= 0 ? u'+' : u'-') + QString(hhmm).remove(u':') + u'>'
+           + (segundos >= 0 ? u'-' : u'+') + hhmm;
+}
+
 }
 
 SqlPreparado SqlPreparado::analisar(const QString &sql)
@@ -132,7 +252,19 @@ SqlPreparado SqlPreparado::analisar(const QString &sql)
         }
     }
     p.partes << sql.mid(inicioParte);
+    for (const QString &parte : std::as_const(p.partes))
+        p.partesUtf8 << parte.toUtf8();
     return p;
+}
+
+Parametros SqlPreparado::usados(const QString &sql, const Parametros &conjunto)
+{
+    const QStringList marcadores = analisar(sql).marcadores;
+    Parametros saida;
+    for (const Parametro &p : conjunto)
+        if (marcadores.contains(p.nome, Qt::CaseInsensitive))
+            saida.push_back(p);
+    return saida;
 }
 
 // --- Conexao
@@ -177,9 +309,28 @@ std::unique_ptr<Conexao> Conexao::abrir(const DadosConexao &dados, const QString
         c->executarDireto(QStringLiteral("PRAGMA journal_mode=WAL"));
         c->executarDireto(QStringLiteral("PRAGMA foreign_keys=ON"));
     } else {
+        if (!c->pg())
+            throw Erro(QStringLiteral("Conexão PostgreSQL indisponível: ")
+                       + QString::fromLatin1(c->banco().driver()->handle().typeName()));
         c->executarDireto(QStringLiteral("SET client_min_messages TO warning"));
+        c->definirFusoHorario();
     }
     return c;
+}
+
+PGconn *Conexao::pg() const
+{
+    const QVariant h = banco().driver()->handle();
+    // The driver registers the pointer under the structure's name, "pg_conn*".
+    const QByteArray tipo(h.typeName());
+    if (!h.isValid() || (tipo != "pg_conn*" && tipo != "PGconn*"))
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.data());
+}
+
+void Conexao::definirFusoHorario()
+{
+    Executar(QStringLiteral("select set_config('TimeZone', :pFuso, false)"), {{"pFuso", fusoDaEstacao()}});
 }
 
 Conexao::~Conexao()
@@ -202,6 +353,13 @@ void Conexao::registrar(const QString &sql) const
 
 void Conexao::executarDireto(const QString &sql)
 {
+    if (motor() == Motor::PostgreSQL) {
+        PGconn *conexao = pg();
+        const ResultadoPg r(PQexec(conexao, sql.toUtf8().constData()));
+        if (!resultadoOk(r.get()))
+            falhaPg(conexao, r.get(), sql);
+        return;
+    }
     QSqlQuery q(banco());
     if (!q.exec(sql))
         throw ErroBanco(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), sql);
@@ -257,11 +415,46 @@ void Conexao::ExecutarScript(const QString &script)
     executarDireto(script); // one simple-protocol call runs every statement of the text
 }
 
+void Conexao::ReservarChaves()
+{
+    const QString bloqueio = dialeto().bloqueioChaves();
+    if (bloqueio.isEmpty() || !EmTransacao() || m_chavesReservadas)
+        return;
+    executarDireto(bloqueio);
+    m_chavesReservadas = true;
+}
+
+namespace {
+std::atomic<qint64> repeticoes{0};
+}
+
+qint64 Conexao::RepeticoesPorColisao() { return repeticoes.load(); }
+
+void Conexao::ExecutarRepetindo(const std::function<void()> &transacao)
+{
+    constexpr int Tentativas = 8;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            transacao();
+            return;
+        } catch (const ErroBanco &e) {
+            if (EmTransacao() || !e.colisaoDeChave() || tentativa >= Tentativas)
+                throw;
+            ++repeticoes;
+            LogWarn(QStringLiteral("Chave ") + e.restricao() + QStringLiteral(" tomada por outro processo; repetindo a transação (")
+                    + QString::number(tentativa) + QStringLiteral(")."));
+            // A short, growing, random pause lets the other writer commit first.
+            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 20) * tentativa));
+        }
+    }
+}
+
 void Conexao::Begin()
 {
     if (m_nivelTransacao++ > 0)
         return;
     m_rollbackPendente = false;
+    m_chavesReservadas = false;
     try {
         // IMMEDIATE takes the write lock at once, so two SQLite sessions wait for each
         // other instead of failing on a lock upgrade.
@@ -279,14 +472,23 @@ void Conexao::Commit()
     if (--m_nivelTransacao > 0)
         return;
     if (m_rollbackPendente) {
-        executarDireto(QStringLiteral("ROLLBACK"));
+        desfazer();
         throw Erro(QStringLiteral("A transação foi desfeita por um erro anterior."));
     }
     try {
         executarDireto(QStringLiteral("COMMIT"));
     } catch (...) {
-        QSqlQuery(banco()).exec(QStringLiteral("ROLLBACK"));
+        desfazer();
         throw;
+    }
+}
+
+void Conexao::desfazer()
+{
+    try {
+        executarDireto(QStringLiteral("ROLLBACK"));
+    } catch (const Erro &) {
+        // nothing left to undo (the server ended the transaction or the session)
     }
 }
 
@@ -299,7 +501,7 @@ void Conexao::Rollback()
         return;
     }
     m_rollbackPendente = false;
-    QSqlQuery(banco()).exec(QStringLiteral("ROLLBACK"));
+    desfazer();
 }
 
 std::vector<std::optional<TipoCampo>> Conexao::tiposDeclaradosSqlite(const QString &textoPreparado)
@@ -332,6 +534,7 @@ struct Comando::Consulta
     QSqlQuery q;
     bool preparada = false;
     int afetadas = -1;
+    ResultadoPg pg; // PostgreSQL: the result of the last execution
 };
 
 Comando::Comando(Conexao &conexao, const QString &sql)
@@ -361,11 +564,16 @@ void Comando::LimparValores()
 
 void Comando::Bind(const QString &nome, const QVariant &valor)
 {
+    bool achado = false;
     for (qsizetype i = 0; i < m_preparado.marcadores.size(); ++i)
         if (m_preparado.marcadores.at(i).compare(nome, Qt::CaseInsensitive) == 0) {
             m_valores[i] = valor;
             m_atribuido[static_cast<size_t>(i)] = true;
+            achado = true;
         }
+    // A mistyped name would otherwise leave its marker NULL and read as "no rows".
+    if (!achado)
+        throw ErroBanco(QStringLiteral("Parâmetro desconhecido: ") + nome, m_sql);
 }
 
 void Comando::Bind(const Parametros &parametros)
@@ -399,32 +607,107 @@ QString Comando::ListaParametros() const
     return itens.join(QStringLiteral(", "));
 }
 
-QString Comando::textoComValores() const
+void Comando::conferirValores() const
 {
-    const QSqlDriver *driver = m_conexao.banco().driver();
-    QString texto = m_preparado.partes.value(0);
-    for (qsizetype i = 0; i < m_valores.size(); ++i) {
-        const QVariant valor = paraBanco(m_valores.at(i));
-        QSqlField campo(QString(), valor.isValid() ? valor.metaType() : QMetaType::fromType<QString>());
-        campo.setValue(valor);
-        texto += driver->formatValue(campo) + m_preparado.partes.value(i + 1);
+    for (qsizetype i = 0; i < m_preparado.marcadores.size(); ++i) {
+        const QString &nome = m_preparado.marcadores.at(i);
+        if (!m_atribuido[static_cast<size_t>(i)])
+            throw ErroBanco(QStringLiteral("Parâmetro sem valor: ") + nome, m_sql);
+        const QVariant &v = m_valores.at(i);
+        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(u'\0')))
+            throw ErroBanco(QStringLiteral("O valor do parâmetro ") + nome
+                                + QStringLiteral(" contém o caractere NUL, que não pode ser gravado."),
+                            m_sql);
     }
-    return texto;
+}
+
+void Comando::executarPostgres()
+{
+    // Values travel apart from the text, as text in the server's input format; texts and
+    // dates go untyped so that the server types them by their place, as it would a quoted
+    // literal, and numbers go with their own type.
+    // A NULL goes as the keyword itself: an untyped NULL parameter has no type to take in
+    // places like ":p is null", where a NULL literal is fine.
+    const qsizetype n = m_valores.size();
+    std::vector<QByteArray> textos;
+    std::vector<const char *> valores;
+    std::vector<Oid> tipos;
+    textos.reserve(static_cast<size_t>(n));
+    QByteArray texto = m_preparado.partesUtf8.value(0);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QVariant original = m_valores.at(i);
+        const QVariant v = paraBanco(original);
+        const QByteArray &resto = m_preparado.partesUtf8.at(i + 1);
+        if (v.isNull() || !v.isValid()) {
+            texto += "NULL" + resto;
+            continue;
+        }
+        texto += '$' + QByteArray::number(static_cast<qsizetype>(textos.size()) + 1) + resto;
+        Oid tipo = 0;
+        switch (original.typeId()) {
+        case QMetaType::QDate:
+            tipo = OidDate;
+            break;
+        case QMetaType::QDateTime:
+            tipo = OidTimestamp;
+            break;
+        case QMetaType::QTime:
+            tipo = OidTime;
+            break;
+        default:
+            break;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            tipo = OidInt4;
+            break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            tipo = OidInt8;
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            tipo = OidFloat8;
+            break;
+        default:
+            break;
+        }
+        textos.push_back(tipo == OidFloat8 ? QByteArray::number(v.toDouble(), 'g', 17) : v.toString().toUtf8());
+        tipos.push_back(tipo);
+    }
+    for (const QByteArray &t : textos)
+        valores.push_back(t.constData());
+    PGconn *conexao = m_conexao.pg();
+    m_consulta->pg.reset(PQexecParams(conexao, texto.constData(), static_cast<int>(valores.size()), tipos.data(),
+                                      valores.data(), nullptr, nullptr, 0));
+    if (!resultadoOk(m_consulta->pg.get())) {
+        const ResultadoPg r = std::move(m_consulta->pg);
+        if (m_conexao.EmTransacao())
+            m_conexao.m_rollbackPendente = true;
+        falhaPg(conexao, r.get(), m_sql);
+    }
+    m_consulta->afetadas = QByteArray(PQcmdTuples(m_consulta->pg.get())).toInt();
 }
 
 void Comando::executarInterno()
 {
+    conferirValores();
+    m_conexao.registrar(m_sql);
+    if (m_conexao.motor() == Motor::PostgreSQL) {
+        // One round trip on the driver's own session; the server parses one statement.
+        executarPostgres();
+        return;
+    }
     QSqlQuery &q = m_consulta->q;
     q.setForwardOnly(true);
-    m_conexao.registrar(m_sql);
     bool ok;
     if (m_preparado.marcadores.isEmpty()) {
         ok = q.exec(m_preparado.texto);
-    } else if (m_conexao.motor() == Motor::PostgreSQL) {
-        // The PostgreSQL driver's prepared statements send each value as a literal formatted
-        // by the driver anyway (PREPARE, EXECUTE, DEALLOCATE: three round trips). The same
-        // driver formatting in one round trip is as safe and much faster for bulk work.
-        ok = q.exec(textoComValores());
     } else {
         if (!m_consulta->preparada) {
             if (!q.prepare(m_preparado.texto))
@@ -449,6 +732,10 @@ void Comando::executarInterno()
 void Comando::Executar()
 {
     executarInterno();
+    if (m_conexao.motor() == Motor::PostgreSQL) {
+        m_consulta->pg.reset();
+        return;
+    }
     m_consulta->afetadas = m_consulta->q.numRowsAffected();
     m_consulta->q.finish();
 }
@@ -456,6 +743,10 @@ void Comando::Executar()
 ResultSet Comando::Abrir()
 {
     executarInterno();
+    if (m_conexao.motor() == Motor::PostgreSQL) {
+        const ResultadoPg r = std::move(m_consulta->pg);
+        return resultadoParaResultSet(r.get());
+    }
     std::vector<std::optional<TipoCampo>> tipos;
     if (m_conexao.motor() == Motor::SQLite)
         tipos = m_conexao.tiposDeclaradosSqlite(m_preparado.texto);

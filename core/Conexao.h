@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,11 @@ struct SqlPreparado
     QString texto;          // with "?" in place of each marker
     QStringList marcadores; // marker names in text order (repeats kept)
     QStringList partes;     // the text around the markers (one more than the markers)
+    QList<QByteArray> partesUtf8;
     static SqlPreparado analisar(const QString &sql);
+    // The values of a pool shared by several statements that this text's markers use
+    // (binding a name the text lacks is an error).
+    static Parametros usados(const QString &sql, const Parametros &conjunto);
 };
 
 class Comando;
@@ -52,7 +57,8 @@ public:
     void SetRegistrarSql(bool registrar) { m_registrarSql = registrar; }
     bool RegistrarSql() const { return m_registrarSql; }
 
-    // Named binding: each marker takes the value of the same name (NULL when not given).
+    // Named binding: each marker takes the value of the same name. A name that matches no
+    // marker, a marker left without a value and a text holding NUL are errors naming them.
     void Executar(const QString &sql, const Parametros &parametros = {});
     int ExecutarContando(const QString &sql, const Parametros &parametros = {}); // rows affected
     ResultSet Abrir(const QString &sql, const Parametros &parametros = {});
@@ -60,6 +66,18 @@ public:
 
     // Several statements without parameters (schema scripts).
     void ExecutarScript(const QString &script);
+
+    // Keys taken as highest + 1: call inside the writing transaction before the first read
+    // of a highest key (or of what decides a new row). On PostgreSQL the first call of a
+    // transaction waits for the module's lock, held until commit or rollback, so our own
+    // stations queue instead of colliding; on SQLite the write transaction already does.
+    void ReservarChaves();
+    // Runs `transacao` (which opens and commits its own Transacao) and runs it again, a few
+    // times, when it failed on a key another module allocated meanwhile
+    // (ErroBanco::colisaoDeChave). Inside an outer transaction it runs once.
+    void ExecutarRepetindo(const std::function<void()> &transacao);
+    // Transactions repeated so far by ExecutarRepetindo, in this process (benchmarks).
+    static qint64 RepeticoesPorColisao();
 
     // Transactions nest: only the outermost level commits or rolls back.
     void Begin();
@@ -75,6 +93,9 @@ private:
     Conexao(QString nome, DadosConexao dados);
     void registrar(const QString &sql) const;
     void executarDireto(const QString &sql);
+    void definirFusoHorario();
+    void desfazer();
+    struct pg_conn *pg() const;
 
     QString m_nome;
     DadosConexao m_dados;
@@ -82,6 +103,7 @@ private:
     bool m_registrarSql = false;
     int m_nivelTransacao = 0;
     bool m_rollbackPendente = false;
+    bool m_chavesReservadas = false;
     QHash<QString, SqlPreparado> m_preparados;
     QHash<QString, std::vector<std::optional<TipoCampo>>> m_tiposSqlite;
 };
@@ -109,7 +131,8 @@ public:
 
 private:
     void executarInterno();
-    QString textoComValores() const;
+    void conferirValores() const;
+    void executarPostgres();
 
     Conexao &m_conexao;
     QString m_sql;

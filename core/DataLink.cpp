@@ -1,6 +1,7 @@
 #include "DataLink.h"
 
 #include "Erro.h"
+#include "PastaPrograma.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,8 +119,11 @@ void gravar(const QString &arquivo, const QString &provider)
                           + provider + QStringLiteral("\r\n");
     QByteArray bytes("\xFF\xFE", 2);
     bytes += QStringEncoder(QStringEncoder::Utf16LE).encode(texto);
+    // The file holds the password: readable by its owner only, from the first byte.
+    PastaPrograma::ArquivoPrivado(arquivo);
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || f.write(bytes) != bytes.size() || !f.commit())
         throw Erro(QStringLiteral("Não foi possível gravar o arquivo de conexão ") + arquivo + QStringLiteral(": ")
                    + f.errorString());
 }

@@ -1,13 +1,30 @@
 #include "Erro.h"
 
+#include <QStringList>
+
 Erro::Erro(QString mensagem)
     : m_mensagem(std::move(mensagem))
     , m_utf8(m_mensagem.toUtf8())
 {
 }
 
-ErroBanco::ErroBanco(const QString &mensagem, QString sql)
+ErroBanco::ErroBanco(const QString &mensagem, QString sql, QString estadoSql, QString restricao)
     : Erro(mensagem)
     , m_sql(std::move(sql))
+    , m_estadoSql(std::move(estadoSql))
+    , m_restricao(std::move(restricao))
 {
+}
+
+bool ErroBanco::colisaoDeChave() const
+{
+    // The primary keys this module allocates as highest + 1 (other modules do the same
+    // without taking our lock).
+    static const QStringList chaves{
+        QStringLiteral("inventario_pkey"),     QStringLiteral("inventarioitem_pkey"),
+        QStringLiteral("inventariocontagem_pkey"), QStringLiteral("ajuste_pkey"),
+        QStringLiteral("tbusuario_pkey"),      QStringLiteral("tbusuarioperfil_pkey"),
+        QStringLiteral("tipo_pkey"),           QStringLiteral("tbenderecotipo_pkey"),
+        QStringLiteral("tbhistoricodivergencia_pkey")};
+    return m_estadoSql == QStringLiteral("23505") && chaves.contains(m_restricao.toLower());
 }

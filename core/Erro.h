@@ -21,9 +21,16 @@ private:
 class ErroBanco : public Erro
 {
 public:
-    ErroBanco(const QString &mensagem, QString sql);
+    ErroBanco(const QString &mensagem, QString sql, QString estadoSql = QString(), QString restricao = QString());
     const QString &sql() const noexcept { return m_sql; }
+    // SQLSTATE and the constraint named by the server (PostgreSQL; empty elsewhere).
+    const QString &estadoSql() const noexcept { return m_estadoSql; }
+    const QString &restricao() const noexcept { return m_restricao; }
+    // A unique key taken as highest + 1 by this module was taken meanwhile by another writer.
+    bool colisaoDeChave() const;
 
 private:
     QString m_sql;
+    QString m_estadoSql;
+    QString m_restricao;
 };

@@ -1,7 +1,10 @@
 #include "PastaPrograma.h"
 
+#include "Erro.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace {
 QString &pastaDefinida()
@@ -39,5 +42,18 @@ void definir(const QString &pasta) { pastaDefinida() = pasta.isEmpty() ? QString
 
 QString arquivoConfiguracao() { return arquivo(QStringLiteral("ArvioWMS.ini")); }
 QString arquivoDataLink() { return arquivo(QStringLiteral("cntPrincipal.udl")); }
+
+void ArquivoPrivado(const QString &arquivo)
+{
+    const QFileDevice::Permissions dono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile f(arquivo);
+    if (!f.exists()) {
+        if (!f.open(QIODevice::WriteOnly, dono))
+            throw Erro(QStringLiteral("Não foi possível criar ") + arquivo + QStringLiteral(": ") + f.errorString());
+        f.close();
+    }
+    if (!f.setPermissions(dono))
+        throw Erro(QStringLiteral("Não foi possível proteger ") + arquivo + QStringLiteral(": ") + f.errorString());
+}
 
 }

@@ -15,4 +15,10 @@ void definir(const QString &pasta);
 QString arquivoConfiguracao(); // ArvioWMS.ini
 QString arquivoDataLink();     // cntPrincipal.udl
 
+// Files holding secrets (the data link file holds the database password, the
+// configuration file may hold others) are readable by their owner only: creates an empty
+// file with mode 0600 when missing, or sets that mode on the existing one. Call before
+// writing it (QSaveFile and QSettings keep the mode of the file they replace).
+void ArquivoPrivado(const QString &arquivo);
+
 }

@@ -199,10 +199,16 @@ ResultSet ResultSet::DeConsulta(QSqlQuery &consulta, const std::vector<std::opti
             c.tipo = inferirTipo(brutos, static_cast<size_t>(n), k);
         campos.push_back(c);
     }
+    return DeValores(std::move(campos), std::move(brutos));
+}
+
+ResultSet ResultSet::DeValores(std::vector<Campo> campos, std::vector<QVariant> brutos)
+{
+    const size_t n = campos.size();
     ResultSet rs(std::move(campos));
     rs.m_linhas.reserve(brutos.size());
     for (size_t i = 0; i < brutos.size(); ++i)
-        rs.m_linhas.push_back(rs.converter(brutos[i], rs.m_campos[i % static_cast<size_t>(n)].tipo));
+        rs.m_linhas.push_back(rs.converter(brutos[i], rs.m_campos[i % n].tipo));
     rs.reconstruirVisao();
     return rs;
 }

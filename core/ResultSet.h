@@ -62,6 +62,8 @@ public:
     // Reads every row of an executed query. Column types come from the declared types when
     // given (an empty entry: inferred from the values read), otherwise from the driver.
     static ResultSet DeConsulta(QSqlQuery &consulta, const std::vector<std::optional<TipoCampo>> &tiposDeclarados = {});
+    // Rows already read (row-major, one value per field), each converted to its field's type.
+    static ResultSet DeValores(std::vector<Campo> campos, std::vector<QVariant> brutos);
 
     // --- structure
     int CampoCount() const { return static_cast<int>(m_campos.size()); }

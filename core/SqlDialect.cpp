@@ -29,6 +29,7 @@ public:
     QString descricaoServidor() const override { return QStringLiteral("select 'SQLite ' || sqlite_version()"); }
     QString listaProcessos() const override { return QString(); }
     QString encerrarProcesso() const override { return QString(); }
+    QString bloqueioChaves() const override { return QString(); }
 };
 
 class PostgresDialect final : public SqlDialect
@@ -80,6 +81,14 @@ public:
         return QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
                               "where pid = :pSpid and datname = current_database() and pid <> pg_backend_pid()");
     }
+    QString bloqueioChaves() const override
+    {
+        // One fixed key for every table of the module: a single lock cannot deadlock.
+        return QStringLiteral("select pg_advisory_xact_lock(") + QString::number(ChaveBloqueioInventario) + u')';
+    }
+
+private:
+    static constexpr qint64 ChaveBloqueioInventario = 0x41727669'6f494e56LL; // "ArvioINV"
 };
 
 }

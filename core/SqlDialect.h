@@ -41,6 +41,9 @@ public:
     virtual QString listaProcessos() const = 0;
     // Statement ending one session (parameter :pSpid), or empty.
     virtual QString encerrarProcesso() const = 0;
+    // Statement taking this module's key-allocation lock until the end of the transaction,
+    // or empty where the write transaction already serialises writers.
+    virtual QString bloqueioChaves() const = 0;
 
     static std::unique_ptr<SqlDialect> criar(Motor motor);
 };

@@ -19,17 +19,17 @@ void THistorico::Salvar() const
     QDateTime minuto;
     if (DataHora.isValid())
         minuto = QDateTime(DataHora.date(), QTime(DataHora.time().hour(), DataHora.time().minute()));
-    c.Executar(QStringLiteral("insert into tbHistorico (cdUsuario, cdFuncao, cdRegistro, DataHora, Observacao, Estacao, Modulo, Versao)\n"
-                              "values (:pCdUsuario, :pCdFuncao, :pCdRegistro, ")
-                   + momento + QStringLiteral(", :pObservacao, :pEstacao, :pModulo, :pVersao)"),
-               {{"pCdUsuario", CodigoUsuario},
+    const QString sql = QStringLiteral("insert into tbHistorico (cdUsuario, cdFuncao, cdRegistro, DataHora, Observacao, Estacao, Modulo, Versao)\n"
+                                       "values (:pCdUsuario, :pCdFuncao, :pCdRegistro, ")
+                        + momento + QStringLiteral(", :pObservacao, :pEstacao, :pModulo, :pVersao)");
+    c.Executar(sql, SqlPreparado::usados(sql, {{"pCdUsuario", CodigoUsuario},
                 {"pCdFuncao", CodigoFuncao},
                 {"pCdRegistro", CodigoRegistro},
                 {"pDataHora", minuto},
                 {"pObservacao", Observacao.left(TamanhoTexto)},
                 {"pEstacao", Estacao.left(TamanhoTexto)},
                 {"pModulo", Modulo.left(TamanhoTexto)},
-                {"pVersao", Versao.left(TamanhoTexto)}});
+                {"pVersao", Versao.left(TamanhoTexto)}}));
 }
 
 ResultSet THistorico::ListarFuncoes()

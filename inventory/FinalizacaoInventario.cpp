@@ -59,9 +59,6 @@ public:
 
     void executar()
     {
-        // Every adjustment above this code is one of this finish (keys are taken inside this
-        // transaction; a concurrent taker collides on the key and fails).
-        m_ultimoAjusteAnterior = ultimoAjuste();
         fecharCabecalho();
         fecharEstoqueNaoContado();
         removerEstoqueDoEscopo();
@@ -88,7 +85,7 @@ private:
     {
         Parametros p = m_parametros;
         p.insert(p.end(), extra.begin(), extra.end());
-        m_c.Executar(sql, p);
+        m_c.Executar(sql, SqlPreparado::usados(sql, p));
     }
 
     int ultimoAjuste()
@@ -101,7 +98,7 @@ private:
         const int alterados = m_c.ExecutarContando(
             QStringLiteral("update Inventario set Termino = ") + m_c.dialeto().agora()
                 + QStringLiteral(", Status = 2 where CodInventario = :pCodInventario and Status = 1"),
-            m_parametros);
+            {{"pCodInventario", m_codigo}});
         if (alterados != 1) // another station finished or cancelled it meanwhile
             throw Recusa(QStringLiteral("O Inventário ") + QString::number(m_codigo) + QStringLiteral(" não está mais em contagem."));
     }
@@ -203,15 +200,16 @@ private:
     // (shortage) or 3 (surplus), one row per product and reason with an empty lot.
     void segregarDiferencas()
     {
-        const Parametros ultimo{{"pUltimoAjusteAnterior", m_ultimoAjusteAnterior}};
-        // The adjustments of this finish are a key range: read by the primary key, whatever
-        // the statistics of the freshly filled tables say.
+        // Only this inventory's own adjustments, through its links: adjustments that other
+        // sessions booked meanwhile are theirs to segregate.
         const QString somas = QStringLiteral(
             "(select ajs.CodProduto,\n"
             "        case when SUM(ajs.QtdAjuste) < 0 then 2 else 3 end as CodMotivo,\n"
             "        abs(SUM(ajs.QtdAjuste)) as QtdAjuste\n"
-            "    from Ajuste ajs\n"
-            "    where ajs.CodAjuste > CAST(:pUltimoAjusteAnterior AS INTEGER)\n"
+            "    from InventarioItem itm\n"
+            "    inner join InventarioAjuste lig on lig.CodInventarioItem = itm.CodInventarioItem\n"
+            "    inner join Ajuste ajs on ajs.CodAjuste = lig.CodAjuste\n"
+            "    where itm.CodInventario = :pCodInventario\n"
             "    group by ajs.CodProduto\n"
             "    having SUM(ajs.QtdAjuste) <> 0) dif\n");
         const QString mesmaLinha = QStringLiteral(
@@ -221,14 +219,12 @@ private:
                                 "    Quantidade = seg.Quantidade + dif.QtdAjuste, Data = ")
                  + m_c.dialeto().agora()
                  + QStringLiteral(", Usuario = CAST(:pUsuario AS VARCHAR(255))\nfrom ") + somas
-                 + QStringLiteral("where ") + mesmaLinha,
-                 ultimo);
+                 + QStringLiteral("where ") + mesmaLinha);
         executar(QStringLiteral("insert into EstoqueSegregado (Localizacao, CodMotivo, CodProduto, Lote, Quantidade, Data, Usuario)\n"
                                 "select CAST(:pSegregado AS VARCHAR(15)), dif.CodMotivo, dif.CodProduto, '', dif.QtdAjuste, ")
                  + m_c.dialeto().agora() + QStringLiteral(", CAST(:pUsuario AS VARCHAR(255))\nfrom ") + somas
                  + QStringLiteral("where not exists (select 1 from EstoqueSegregado seg where ") + mesmaLinha
-                 + u')',
-                 ultimo);
+                 + u')');
     }
 
     void removerQuantidadesZeradas()
@@ -266,8 +262,25 @@ private:
     int m_codigo;
     bool m_escopoProduto;
     Parametros m_parametros;
-    int m_ultimoAjusteAnterior = 0;
 };
+
+// With "ExMotivoDivergência" = "1" every divergent item needs its reason before the finish.
+void conferirMotivosDivergencia(Conexao &c, int codigo)
+{
+    const QString exige = c.Escalar(QStringLiteral("select vlParametro from tbParametro where lower(nmParametro) = lower(:pNmParametro)"),
+                                    {{"pNmParametro", QStringLiteral("ExMotivoDivergência")}})
+                              .toString()
+                              .trimmed();
+    if (exige != u'1')
+        return;
+    const int semMotivo = c.Escalar(QStringLiteral("select count(*) from (") + FinalizacaoInventario::SqlDivergenciasSemMotivo()
+                                        + QStringLiteral(") div"),
+                                    {{"pCodInventario", codigo}}, 0)
+                              .toInt();
+    if (semMotivo > 0)
+        throw Recusa(QStringLiteral("Informe o Motivo da Divergência para os ") + QString::number(semMotivo)
+                     + QStringLiteral(" produtos."));
+}
 
 // Reads the inventory inside the transaction and refuses what cannot be finished; returns
 // whether its scope is a product scope.
@@ -287,6 +300,7 @@ bool conferirFinalizavel(Conexao &c, int codigo)
     if (abertos > 0)
         throw Recusa(QStringLiteral("O Inventário ") + texto + QStringLiteral(" tem ") + QString::number(abertos)
                      + QStringLiteral(" item(ns) aguardando recontagem e não pode ser finalizado."));
+    conferirMotivosDivergencia(c, codigo);
     const int tipo = inv.AsInteger(QStringLiteral("TipoInventario"));
     return tipo == TipoPrioritario || tipo == TipoDiario;
 }
@@ -295,14 +309,17 @@ void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *histo
 {
     padrao().LogInfoFmt(QStringLiteral("Finalizando Inventário %d."), {codigo});
     try {
-        Transacao t(c);
-        Finalizacao(c, codigo, usuario, conferirFinalizavel(c, codigo)).executar();
-        if (historico) {
-            historico->CodigoRegistro = codigo;
-            historico->Observacao = QStringLiteral("Finalização do Inventário(") + QString::number(codigo) + u')';
-            historico->Salvar();
-        }
-        t.Commit();
+        c.ExecutarRepetindo([&] {
+            Transacao t(c);
+            c.ReservarChaves();
+            Finalizacao(c, codigo, usuario, conferirFinalizavel(c, codigo)).executar();
+            if (historico) {
+                historico->CodigoRegistro = codigo;
+                historico->Observacao = QStringLiteral("Finalização do Inventário(") + QString::number(codigo) + u')';
+                historico->Salvar();
+            }
+            t.Commit();
+        });
     } catch (const Recusa &e) {
         padrao().LogErro(e.mensagem());
     } catch (const Erro &e) {
@@ -311,6 +328,16 @@ void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *histo
     padrao().LogInfoFmt(QStringLiteral("Inventário %d finalizado."), {codigo});
 }
 
+}
+
+QString FinalizacaoInventario::SqlDivergenciasSemMotivo()
+{
+    return QStringLiteral("select II.CodProduto, II.QtdEstoque, IC.QtdContagem\n"
+                          "from InventarioItem II\n"
+                          "inner join InventarioContagemFinal CF on CF.CodInventarioItem = II.CodInventarioItem\n"
+                          "inner join InventarioContagem IC on IC.CodContagem = CF.CodContagem"
+                          " and IC.CodInventarioItem = II.CodInventarioItem\n"
+                          "where II.CodInventario = :pCodInventario and II.QtdEstoque <> IC.QtdContagem and CF.CdHistorico is null");
 }
 
 QString FinalizacaoInventario::SqlLotesDivergentes()
@@ -335,14 +362,23 @@ void FinalizacaoInventario::Finalizar(Conexao &pConexao, int pCodInventario, con
     finalizar(pConexao, pCodInventario, pUsuario, nullptr);
 }
 
-void FinalizacaoInventario::Cancelar(int pCodInventario, const QString &pMotivo, THistorico &pHistorico)
+QString FinalizacaoInventario::ValidarCancelamento(const QString &pMotivo)
 {
     const QString motivo = pMotivo.trimmed();
     if (motivo.isEmpty())
-        throw Erro(QStringLiteral("Motivo de Cancelamento inválido!\nInforme o motivo de cancelamento do Inventário."));
+        return QStringLiteral("Motivo de Cancelamento inválido!\nInforme o motivo de cancelamento do Inventário.");
     if (motivo.size() > TamanhoMotivo)
-        throw Erro(QStringLiteral("Motivo de Cancelamento inválido!\nO motivo pode ter no máximo ")
-                   + QString::number(TamanhoMotivo) + QStringLiteral(" caracteres."));
+        return QStringLiteral("Motivo de Cancelamento inválido!\nO motivo pode ter no máximo ") + QString::number(TamanhoMotivo)
+               + QStringLiteral(" caracteres.");
+    return QString();
+}
+
+void FinalizacaoInventario::Cancelar(int pCodInventario, const QString &pMotivo, THistorico &pHistorico)
+{
+    const QString invalido = ValidarCancelamento(pMotivo);
+    if (!invalido.isEmpty())
+        throw Erro(invalido);
+    const QString motivo = pMotivo.trimmed();
 
     padrao().LogInfoFmt(QStringLiteral("Cancelando Inventário %d."), {pCodInventario});
     Conexao &c = TdmPrincipal::Instancia().cntPrincipal();

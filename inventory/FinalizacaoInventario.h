@@ -12,7 +12,9 @@ class FinalizacaoInventario
 {
 public:
     // Finishes inventory pCodInventario, which must be counting (status 1) with no item
-    // waiting for a recount, on the main connection:
+    // waiting for a recount and, when "ExMotivoDivergência" is "1", no divergent item
+    // without its reason ("Informe o Motivo da Divergência para os N produtos."), on the
+    // main connection:
     //  - stock of the scope that was never counted becomes closed items, adjusted to zero;
     //  - the scope's ESTOQUE rows (addresses for kinds 0 and 2, products for kinds 1 and 3)
     //    are replaced by the counted quantities above zero;
@@ -30,7 +32,14 @@ public:
 
     // Cancels an open or counting inventory: Termino, status 3 and the reason (required,
     // at most 255 characters), with the history "Cancelamento do Inventário(<code>)".
+    // The one cancel path of the inventory (the scope save does not cancel).
     static void Cancelar(int pCodInventario, const QString &pMotivo, THistorico &pHistorico);
+    // The check of the reason alone: its message (as Cancelar raises it), or "".
+    static QString ValidarCancelamento(const QString &pMotivo);
+
+    // Divergent items (standing count <> stock) without a divergence reason: CodProduto,
+    // QtdEstoque, QtdContagem; parameter :pCodInventario.
+    static QString SqlDivergenciasSemMotivo();
 
     // Counted lots (count above zero, address in ENDERECO) whose expiry date differs from
     // TbLote: DtFabricacao, DtVencimento, CodProduto, Lote; parameter :pCodInventario.

@@ -91,7 +91,8 @@ public:
 
     // Validates and writes the header and the scope in one transaction: a new inventory
     // (Codigo 0) gets the highest code + 1, an existing open one gets its date and kind
-    // updated and its scope rewritten, and Status 3 cancels it with MotivoCancelamento.
+    // updated and its scope rewritten. Status 3 is refused: cancelling is
+    // FinalizacaoInventario::Cancelar.
     // Kind 0 takes every active address; kind 1 also returns the products' segregated stock
     // (reasons 1 and 4) to normal stock. Removing addresses from the scope is this same save
     // with the shorter list. Returns the inventory's code.

@@ -32,14 +32,8 @@ QString somasDeAjuste(const QString &origemItens, const QString &condicao)
 
 ResultSet TInventario::CheckDivFinal(int pCodInventario)
 {
-    return TdmPrincipal::Instancia().FDConnection1().Abrir(
-        QStringLiteral("select II.CodProduto, II.QtdEstoque, IC.QtdContagem\n"
-                       "from InventarioItem II\n"
-                       "inner join InventarioContagemFinal CF on CF.CodInventarioItem = II.CodInventarioItem\n"
-                       "inner join InventarioContagem IC on IC.CodContagem = CF.CodContagem"
-                       " and IC.CodInventarioItem = II.CodInventarioItem\n"
-                       "where II.CodInventario = :pCodInventario and II.QtdEstoque <> IC.QtdContagem and CF.CdHistorico is null"),
-        {{"pCodInventario", pCodInventario}});
+    return TdmPrincipal::Instancia().FDConnection1().Abrir(FinalizacaoInventario::SqlDivergenciasSemMotivo(),
+                                                           {{"pCodInventario", pCodInventario}});
 }
 
 ResultSet TInventario::ExportarExcel(int pCodigo)

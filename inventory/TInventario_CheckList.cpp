@@ -213,35 +213,38 @@ int TInventario::GerarInventarioCheckList(int pIdCheckList, const QString &pTipo
     Conexao &c = principal();
     int codigo = 0;
     try {
-        Transacao t(c);
-        conferirAberto(c, pIdCheckList);
-        c.Executar(QStringLiteral("update TbEstoqueCheckList set Status = 2 where IdCheckList = :pIdCheckList"),
-                   {{"pIdCheckList", pIdCheckList}});
-        codigo = c.Escalar(QStringLiteral("select coalesce(MAX(CodInventario), 0) + 1 from Inventario"), {}, 1).toInt();
-        const Parametros p{{"pCodInventario", codigo},
-                           {"pIdCheckList", pIdCheckList},
-                           {"pTipoInventario", porProduto ? TipoPrioritario : TipoGeografico},
-                           {"pUsuario", pUsuario.left(255)}};
-        c.Executar(QStringLiteral("insert into Inventario (CodInventario, Data, TipoInventario, Status, Usuario)\n"
-                                  "values (:pCodInventario, ")
-                       + c.dialeto().hoje() + QStringLiteral(", :pTipoInventario, 0, :pUsuario)"),
-                   p);
-        if (porProduto)
-            c.Executar(QStringLiteral("insert into InventarioProduto (CodInventario, CodProduto)\n"
-                                      "select CAST(:pCodInventario AS INTEGER), cp.CdProduto\n"
-                                      "from TbEstoqueCheckListProduto cp\n"
-                                      "where cp.IdCheckList = :pIdCheckList and cp.CdProduto is not null")
-                           + conferidas + QStringLiteral("\ngroup by cp.CdProduto"),
+        c.ExecutarRepetindo([&] {
+            Transacao t(c);
+            conferirAberto(c, pIdCheckList);
+            c.Executar(QStringLiteral("update TbEstoqueCheckList set Status = 2 where IdCheckList = :pIdCheckList"),
+                       {{"pIdCheckList", pIdCheckList}});
+            c.ReservarChaves();
+            codigo = c.Escalar(QStringLiteral("select coalesce(MAX(CodInventario), 0) + 1 from Inventario"), {}, 1).toInt();
+            const Parametros p{{"pCodInventario", codigo},
+                               {"pIdCheckList", pIdCheckList},
+                               {"pTipoInventario", porProduto ? TipoPrioritario : TipoGeografico},
+                               {"pUsuario", pUsuario.left(255)}};
+            c.Executar(QStringLiteral("insert into Inventario (CodInventario, Data, TipoInventario, Status, Usuario)\n"
+                                      "values (:pCodInventario, ")
+                           + c.dialeto().hoje() + QStringLiteral(", :pTipoInventario, 0, :pUsuario)"),
                        p);
-        else
-            c.Executar(QStringLiteral("insert into InventarioEndereco (CodInventario, Localizacao)\n"
-                                      "select CAST(:pCodInventario AS INTEGER), tend.NmEndereco\n"
-                                      "from TbEstoqueCheckListProduto cp\n"
-                                      "inner join TbEndereco tend on tend.CdEndereco = cp.CdEndereco\n"
-                                      "where cp.IdCheckList = :pIdCheckList")
-                           + conferidas + QStringLiteral("\ngroup by tend.NmEndereco"),
-                       p);
-        t.Commit();
+            if (porProduto)
+                c.Executar(QStringLiteral("insert into InventarioProduto (CodInventario, CodProduto)\n"
+                                          "select CAST(:pCodInventario AS INTEGER), cp.CdProduto\n"
+                                          "from TbEstoqueCheckListProduto cp\n"
+                                          "where cp.IdCheckList = :pIdCheckList and cp.CdProduto is not null")
+                               + conferidas + QStringLiteral("\ngroup by cp.CdProduto"),
+                           p);
+            else
+                c.Executar(QStringLiteral("insert into InventarioEndereco (CodInventario, Localizacao)\n"
+                                          "select CAST(:pCodInventario AS INTEGER), tend.NmEndereco\n"
+                                          "from TbEstoqueCheckListProduto cp\n"
+                                          "inner join TbEndereco tend on tend.CdEndereco = cp.CdEndereco\n"
+                                          "where cp.IdCheckList = :pIdCheckList")
+                               + conferidas + QStringLiteral("\ngroup by tend.NmEndereco"),
+                           p);
+            t.Commit();
+        });
     } catch (const Erro &e) {
         const QString mensagem = QStringLiteral("Erro: Não foi possível gerar o inventário. ");
         LogError(padrao().Prefixo() + mensagem + e.mensagem());

@@ -35,7 +35,7 @@ std::optional<qint64> codigoProduto(const QString &texto)
     return ok && codigo >= 0 ? std::optional<qint64>(codigo) : std::nullopt;
 }
 
-// Part 2 of both item lists: the inventory's items with their standing count and reason.
+// The second half of the union behind both item lists: the inventory's items with their standing count and reason.
 QString sqlItensContados(const SqlDialect &d, const QString &juncaoProduto, const QString &juncaoTipo, const QString &tipo,
                          const QString &parametro)
 {

@@ -186,6 +186,19 @@ SelecaoEscopo selecaoDoInventario(Conexao &c, int codInventario)
     return SelecaoEscopo{!tipo.isNull() && tipo.toInt() == TipoPrioritario};
 }
 
+// Items of a finished or cancelled inventory are its record of what was booked: they stay
+// as they are. Read inside the caller's transaction, after the module's key lock, so a
+// finish committed meanwhile is seen.
+void conferirItensAlteraveis(Conexao &c, int codInventario)
+{
+    c.ReservarChaves();
+    const QVariant status = c.Escalar(QStringLiteral("select Status from Inventario where CodInventario = :pCodInventario"),
+                                      {{"pCodInventario", codInventario}});
+    if (!status.isNull() && (status.toInt() == StatusFinalizado || status.toInt() == StatusCancelado))
+        throw Erro(QStringLiteral("Inventário ") + QString::number(codInventario)
+                   + QStringLiteral(" finalizado ou cancelado: itens não podem ser alterados."));
+}
+
 // Deletes the standing counts, the counts and the items of a scope entry (and its scope row
 // when removing), then records the history, all in one transaction.
 void descartarItens(int codInventario, qint64 codProduto, const QString &localizacao, bool removerEscopo,
@@ -195,19 +208,19 @@ void descartarItens(int codInventario, qint64 codProduto, const QString &localiz
     const Parametros parametros{{"pCodInventario", codInventario}, {"pCodProduto", codProduto}, {"pLocalizacao", naoNulo(localizacao)}};
     try {
         Transacao t(c);
+        conferirItensAlteraveis(c, codInventario);
         const SelecaoEscopo selecao = selecaoDoInventario(c, codInventario);
         const QString itens = QStringLiteral(" where CodInventarioItem in (select CodInventarioItem from InventarioItem where ")
                               + selecao.condicaoItem() + u')';
-        c.Executar(QStringLiteral("delete from InventarioContagemFinal") + itens, parametros);
-        c.Executar(QStringLiteral("delete from InventarioContagem") + itens, parametros);
-        c.Executar(QStringLiteral("delete from InventarioItem where ") + selecao.condicaoItem(), parametros);
+        const auto executar = [&](const QString &sql) { c.Executar(sql, SqlPreparado::usados(sql, parametros)); };
+        executar(QStringLiteral("delete from InventarioContagemFinal") + itens);
+        executar(QStringLiteral("delete from InventarioContagem") + itens);
+        executar(QStringLiteral("delete from InventarioItem where ") + selecao.condicaoItem());
         if (removerEscopo) {
             if (selecao.porProduto)
-                c.Executar(QStringLiteral("delete from InventarioProduto where CodInventario = :pCodInventario and CodProduto = :pCodProduto"),
-                           parametros);
+                executar(QStringLiteral("delete from InventarioProduto where CodInventario = :pCodInventario and CodProduto = :pCodProduto"));
             else
-                c.Executar(QStringLiteral("delete from InventarioEndereco where CodInventario = :pCodInventario and Localizacao = :pLocalizacao"),
-                           parametros);
+                executar(QStringLiteral("delete from InventarioEndereco where CodInventario = :pCodInventario and Localizacao = :pLocalizacao"));
         }
         historico.CodigoRegistro = codInventario;
         historico.Observacao = textoHistorico + QStringLiteral("(") + QString::number(codInventario)
@@ -224,24 +237,31 @@ void descartarItens(int codInventario, qint64 codProduto, const QString &localiz
 void TInventario::SalvaContagemProd(qint64 pCodproduto, const QString &vUsuario, ResultSet &vQryContagem)
 {
     Conexao &c = principal();
+    // A repeated transaction starts again from the caller's line.
+    const int primeiraLinha = vQryContagem.Eof() ? -1 : vQryContagem.RecNo();
     try {
-        Transacao t(c);
-        TipoParaContagem(c, Codigo);
-        RegraContagem regra(c, Codigo, true, vUsuario.left(TamanhoUsuario));
-        // From the current line on: the caller positions the table.
-        for (; !vQryContagem.Eof(); vQryContagem.Next()) {
-            ContagemPendente linha;
-            linha.CodProduto = pCodproduto;
-            linha.Localizacao = vQryContagem.AsString(QStringLiteral("NmEndereco"));
-            linha.Lote = vQryContagem.AsString(QStringLiteral("Lote"));
-            linha.DtFabricacao = vQryContagem.AsDate(QStringLiteral("DtFabricacao"));
-            linha.DtVencimento = vQryContagem.AsDate(QStringLiteral("DtVencimento"));
-            linha.QtdEstoque = vQryContagem.AsInteger(QStringLiteral("QtdEstoque"));
-            linha.QtdContagem = vQryContagem.AsInteger(QStringLiteral("QtdContagem"));
-            regra.Aplicar(linha);
-        }
-        GravarStatus(c, Codigo, StatusEmContagem);
-        t.Commit();
+        c.ExecutarRepetindo([&] {
+            if (primeiraLinha >= 0)
+                vQryContagem.SetRecNo(primeiraLinha);
+            Transacao t(c);
+            c.ReservarChaves();
+            TipoParaContagem(c, Codigo);
+            RegraContagem regra(c, Codigo, true, vUsuario.left(TamanhoUsuario));
+            // From the current line on: the caller positions the table.
+            for (; !vQryContagem.Eof(); vQryContagem.Next()) {
+                ContagemPendente linha;
+                linha.CodProduto = pCodproduto;
+                linha.Localizacao = vQryContagem.AsString(QStringLiteral("NmEndereco"));
+                linha.Lote = vQryContagem.AsString(QStringLiteral("Lote"));
+                linha.DtFabricacao = vQryContagem.AsDate(QStringLiteral("DtFabricacao"));
+                linha.DtVencimento = vQryContagem.AsDate(QStringLiteral("DtVencimento"));
+                linha.QtdEstoque = vQryContagem.AsInteger(QStringLiteral("QtdEstoque"));
+                linha.QtdContagem = vQryContagem.AsInteger(QStringLiteral("QtdContagem"));
+                regra.Aplicar(linha);
+            }
+            GravarStatus(c, Codigo, StatusEmContagem);
+            t.Commit();
+        });
     } catch (const Erro &e) {
         Falhar(e);
     }
@@ -261,18 +281,21 @@ void TInventario::SalvarContagens(Conexao &pConexao, int pCodInventario, const s
         conferirLinha(linha);
     Conexao &c = pConexao;
     try {
-        Transacao t(c);
-        const int tipo = TipoParaContagem(c, pCodInventario);
-        const bool escopoProduto = tipo == TipoPrioritario || tipo == TipoDiario;
-        c.Executar(SqlTotaisIniciais(c.dialeto(), escopoProduto, true), {{"pCodInventario", pCodInventario}});
-        // Counting starts even when the scope has no rows to total.
-        c.Executar(QStringLiteral("update Inventario set Inicio = ") + c.dialeto().agora()
-                       + QStringLiteral(", Status = 1 where CodInventario = :pCodInventario and Status = 0"),
-                   {{"pCodInventario", pCodInventario}});
-        RegraContagem regra(c, pCodInventario, false, pUsuario.left(TamanhoUsuario));
-        for (const ContagemPendente &linha : pContagens)
-            regra.Aplicar(linha);
-        t.Commit();
+        c.ExecutarRepetindo([&] {
+            Transacao t(c);
+            c.ReservarChaves();
+            const int tipo = TipoParaContagem(c, pCodInventario);
+            const bool escopoProduto = tipo == TipoPrioritario || tipo == TipoDiario;
+            c.Executar(SqlTotaisIniciais(c.dialeto(), escopoProduto, true), {{"pCodInventario", pCodInventario}});
+            // Counting starts even when the scope has no rows to total.
+            c.Executar(QStringLiteral("update Inventario set Inicio = ") + c.dialeto().agora()
+                           + QStringLiteral(", Status = 1 where CodInventario = :pCodInventario and Status = 0"),
+                       {{"pCodInventario", pCodInventario}});
+            RegraContagem regra(c, pCodInventario, false, pUsuario.left(TamanhoUsuario));
+            for (const ContagemPendente &linha : pContagens)
+                regra.Aplicar(linha);
+            t.Commit();
+        });
     } catch (const Erro &e) {
         Falhar(e);
     }
@@ -298,6 +321,7 @@ void TInventario::ReAbrircontagemitem(int pCodInventario, const QString &pLocali
     Conexao &c = principal();
     try {
         Transacao t(c);
+        conferirItensAlteraveis(c, pCodInventario);
         c.Executar(QStringLiteral("update InventarioItem set Status = 1 where CodInventario = :pCodInventario"
                                   " and Localizacao = :pLocalizacao and CodProduto = :pCodProduto"),
                    {{"pCodInventario", pCodInventario}, {"pLocalizacao", naoNulo(pLocalizacao)}, {"pCodProduto", pCodProduto}});

@@ -14,7 +14,6 @@ using namespace InventarioInterno;
 namespace {
 
 constexpr int TamanhoEndereco = 15;
-constexpr int TamanhoMotivo = 255;
 constexpr int TamanhoUsuario = 255;
 // Values bound per multi-row insert; far below the limits of both engines.
 constexpr int LinhasPorInsert = 400;
@@ -114,31 +113,25 @@ QList<T> semRepetidos(const QList<T> &valores)
 
 QString TInventario::ValidarEscopo(const EscopoInventario &pEscopo) const
 {
+    // Cancelling has its own operation (FinalizacaoInventario::Cancelar), with its history.
+    if (Status == StatusCancelado)
+        return QStringLiteral("O cancelamento do Inventário não é feito pela gravação do escopo.");
     // Each failing check replaces the previous message: the last one is reported.
-    const bool cancelando = Status == StatusCancelado;
     QString mensagem;
-    if (!cancelando && (!Data.isValid() || Data < QDate::currentDate()))
+    if (!Data.isValid() || Data < QDate::currentDate())
         mensagem = linhas("Data Inválida!", "A data não pode ser inferior a data atual.");
-    if (!cancelando && (Tipo < TipoGeral || Tipo > TipoGeografico))
+    if (Tipo < TipoGeral || Tipo > TipoGeografico)
         mensagem = QStringLiteral("Tipo de Inventário inválido!");
-    if (!cancelando && !pEscopo.Diario && Tipo == TipoPrioritario && pEscopo.Produtos.isEmpty())
+    if (!pEscopo.Diario && Tipo == TipoPrioritario && pEscopo.Produtos.isEmpty())
         mensagem = linhas("Produtos inválidos!", "Informe os produtos que deverão ser inventariados.");
-    if (!cancelando && !pEscopo.Diario && Tipo == TipoGeografico && pEscopo.Enderecos.isEmpty())
+    if (!pEscopo.Diario && Tipo == TipoGeografico && pEscopo.Enderecos.isEmpty())
         mensagem = linhas("Endereços inválidos!", "Informe os endereços que deverão ser inventariados.");
-    if (!cancelando) {
-        for (const QString &endereco : pEscopo.Enderecos)
-            if (endereco.trimmed().isEmpty() || endereco.size() > TamanhoEndereco) {
-                mensagem = QStringLiteral("Endereço inválido: ") + endereco.left(TamanhoEndereco + 5);
-                break;
-            }
-    }
-    if (cancelando && MotivoCancelamento.trimmed().isEmpty())
-        mensagem = linhas("Motivo de Cancelamento inválido!", "Informe o motivo de cancelamento do Inventário.");
-    if (cancelando && MotivoCancelamento.trimmed().size() > TamanhoMotivo)
-        mensagem = linhas("Motivo de Cancelamento inválido!", "O motivo pode ter no máximo 255 caracteres.");
-    if (cancelando && Codigo == 0)
-        mensagem = QStringLiteral("Inventário não informado.");
-    if (!cancelando && Codigo == 0 && (Usuario.trimmed().isEmpty() || Usuario.size() > TamanhoUsuario))
+    for (const QString &endereco : pEscopo.Enderecos)
+        if (endereco.trimmed().isEmpty() || endereco.size() > TamanhoEndereco) {
+            mensagem = QStringLiteral("Endereço inválido: ") + endereco.left(TamanhoEndereco + 5);
+            break;
+        }
+    if (Codigo == 0 && (Usuario.trimmed().isEmpty() || Usuario.size() > TamanhoUsuario))
         mensagem = QStringLiteral("Usuário inválido!");
     return mensagem;
 }
@@ -156,54 +149,47 @@ int TInventario::SalvarEscopo(Conexao &pConexao, const EscopoInventario &pEscopo
     Conexao &c = pConexao;
     int codigo = Codigo;
     try {
-        Transacao t(c);
-        if (Status == StatusCancelado) {
-            const int alteradas = c.ExecutarContando(
-                QStringLiteral("update Inventario set Termino = ") + c.dialeto().agora()
-                    + QStringLiteral(", Status = 3, MotivoCancelamento = :pMotivo"
-                                     " where CodInventario = :pCodInventario and Status in (0, 1)"),
-                {{"pMotivo", MotivoCancelamento.trimmed()}, {"pCodInventario", Codigo}});
-            if (alteradas != 1)
-                LogErroFmt(QStringLiteral("Inventário %d não encontrado ou já encerrado."), {Codigo});
+        c.ExecutarRepetindo([&] {
+            codigo = Codigo;
+            Transacao t(c);
+            if (codigo != 0) {
+                const QVariant status = c.Escalar(QStringLiteral("select Status from Inventario where CodInventario = :pCodInventario"),
+                                                  {{"pCodInventario", codigo}});
+                if (status.isNull())
+                    LogErroFmt(QStringLiteral("Inventário %d não encontrado."), {codigo});
+                if (status.toInt() != StatusAberto)
+                    LogErroFmt(QStringLiteral("Inventário %d não está aberto: o escopo não pode ser alterado."), {codigo});
+                c.Executar(QStringLiteral("update Inventario set Data = :pData, TipoInventario = :pTipo where CodInventario = :pCodInventario"),
+                           {{"pData", Data}, {"pTipo", Tipo}, {"pCodInventario", codigo}});
+            } else {
+                c.ReservarChaves();
+                codigo = c.Escalar(QStringLiteral("select coalesce(max(CodInventario), 0) + 1 from Inventario")).toInt();
+                c.Executar(QStringLiteral("insert into Inventario (CodInventario, Data, TipoInventario, Status, Usuario)"
+                                          " values (:pCodInventario, :pData, :pTipo, 0, :pUsuario)"),
+                           {{"pCodInventario", codigo}, {"pData", Data}, {"pTipo", Tipo}, {"pUsuario", Usuario.trimmed()}});
+            }
+            c.Executar(QStringLiteral("delete from InventarioEndereco where CodInventario = :pCodInventario"), {{"pCodInventario", codigo}});
+            c.Executar(QStringLiteral("delete from InventarioProduto where CodInventario = :pCodInventario"), {{"pCodInventario", codigo}});
+            if (Tipo == TipoGeral) {
+                c.Executar(QStringLiteral("insert into InventarioEndereco (CodInventario, Localizacao)"
+                                          " select :pCodInventario, nmEndereco from tbEndereco where (Status is null or Status = 0)"),
+                           {{"pCodInventario", codigo}});
+            } else if (!pEscopo.Diario && Tipo == TipoPrioritario) {
+                QVariantList produtos;
+                for (qint64 p : semRepetidos(pEscopo.Produtos))
+                    produtos.append(p);
+                inserirEscopo(c, QStringLiteral("InventarioProduto"), QStringLiteral("CodProduto"), codigo, produtos);
+                conferirEscopo(c, codigo);
+                devolverSegregado(c, codigo);
+            } else if (!pEscopo.Diario && Tipo == TipoGeografico) {
+                QVariantList enderecos;
+                for (const QString &e : semRepetidos(pEscopo.Enderecos))
+                    enderecos.append(e.trimmed());
+                inserirEscopo(c, QStringLiteral("InventarioEndereco"), QStringLiteral("Localizacao"), codigo, enderecos);
+                conferirEscopo(c, codigo);
+            }
             t.Commit();
-            return Codigo;
-        }
-        if (codigo != 0) {
-            const QVariant status = c.Escalar(QStringLiteral("select Status from Inventario where CodInventario = :pCodInventario"),
-                                              {{"pCodInventario", codigo}});
-            if (status.isNull())
-                LogErroFmt(QStringLiteral("Inventário %d não encontrado."), {codigo});
-            if (status.toInt() != StatusAberto)
-                LogErroFmt(QStringLiteral("Inventário %d não está aberto: o escopo não pode ser alterado."), {codigo});
-            c.Executar(QStringLiteral("update Inventario set Data = :pData, TipoInventario = :pTipo where CodInventario = :pCodInventario"),
-                       {{"pData", Data}, {"pTipo", Tipo}, {"pCodInventario", codigo}});
-        } else {
-            codigo = c.Escalar(QStringLiteral("select coalesce(max(CodInventario), 0) + 1 from Inventario")).toInt();
-            c.Executar(QStringLiteral("insert into Inventario (CodInventario, Data, TipoInventario, Status, Usuario)"
-                                      " values (:pCodInventario, :pData, :pTipo, 0, :pUsuario)"),
-                       {{"pCodInventario", codigo}, {"pData", Data}, {"pTipo", Tipo}, {"pUsuario", Usuario.trimmed()}});
-        }
-        c.Executar(QStringLiteral("delete from InventarioEndereco where CodInventario = :pCodInventario"), {{"pCodInventario", codigo}});
-        c.Executar(QStringLiteral("delete from InventarioProduto where CodInventario = :pCodInventario"), {{"pCodInventario", codigo}});
-        if (Tipo == TipoGeral) {
-            c.Executar(QStringLiteral("insert into InventarioEndereco (CodInventario, Localizacao)"
-                                      " select :pCodInventario, nmEndereco from tbEndereco where (Status is null or Status = 0)"),
-                       {{"pCodInventario", codigo}});
-        } else if (!pEscopo.Diario && Tipo == TipoPrioritario) {
-            QVariantList produtos;
-            for (qint64 p : semRepetidos(pEscopo.Produtos))
-                produtos.append(p);
-            inserirEscopo(c, QStringLiteral("InventarioProduto"), QStringLiteral("CodProduto"), codigo, produtos);
-            conferirEscopo(c, codigo);
-            devolverSegregado(c, codigo);
-        } else if (!pEscopo.Diario && Tipo == TipoGeografico) {
-            QVariantList enderecos;
-            for (const QString &e : semRepetidos(pEscopo.Enderecos))
-                enderecos.append(e.trimmed());
-            inserirEscopo(c, QStringLiteral("InventarioEndereco"), QStringLiteral("Localizacao"), codigo, enderecos);
-            conferirEscopo(c, codigo);
-        }
-        t.Commit();
+        });
     } catch (const Erro &e) {
         Falhar(e);
     }

@@ -114,43 +114,47 @@ void TEnderecoSetor::Salvar(THistorico &pHistorico)
         LogErro(QStringLiteral("Informe o nome do Setor de Endereço!"));
     Conexao &c = principal();
     const bool novo = Codigo == 0;
+    int codigo = Codigo;
     try {
-        Transacao t(c);
-        int codigo = Codigo;
-        const QString descricao = Nome.left(255);
-        if (novo) {
-            codigo = c.Escalar(QStringLiteral("select coalesce(MAX(Cod_Tipo), 0) + 1 from Tipo")).toInt();
-            // The older table's rule creates the tbEnderecoSetor row, completed below.
-            c.Executar(QStringLiteral("insert into Tipo (Cod_Tipo, Descricao, Tipo_Rep) values (:pCodigo, :pDescricao, 'S')"),
-                       {{"pCodigo", codigo}, {"pDescricao", descricao}});
-        } else {
-            c.Executar(QStringLiteral("update Tipo set Descricao = :pDescricao where Cod_Tipo = :pCodigo"),
-                       {{"pCodigo", codigo}, {"pDescricao", descricao}});
-        }
-        const Parametros valores{{"pCodigo", codigo},
-                                 {"pDescricao", descricao},
-                                 {"pCdProdutoControle", ProdutoControle > 0 ? QVariant(ProdutoControle) : QVariant()},
-                                 {"pExigirLote", flag(ExigirLote)},
-                                 {"pSeparacaoConf", flag(ConfAuto)},
-                                 {"pControlSNGPC", flag(SNGPC)},
-                                 {"pBeepLoteSNGPC", flag(BeepLoteSNGPC)}};
-        const int alterados = c.ExecutarContando(
-            QStringLiteral("update TbEnderecoSetor set NmEnderecoSetor = :pDescricao, CdProdutoControle = :pCdProdutoControle,\n"
-                           "  ExigirLote = :pExigirLote, SeparacaoConf = :pSeparacaoConf, ControlSNGPC = :pControlSNGPC,\n"
-                           "  BeepLoteSNGPC = :pBeepLoteSNGPC\n"
-                           "where CdEnderecoSetor = :pCodigo"),
-            valores);
-        if (alterados == 0)
-            c.Executar(QStringLiteral("insert into TbEnderecoSetor (CdEnderecoSetor, NmEnderecoSetor, CdProdutoControle, ExigirLote,\n"
-                                      "  SeparacaoConf, ControlSNGPC, BeepLoteSNGPC)\n"
-                                      "values (:pCodigo, :pDescricao, :pCdProdutoControle, :pExigirLote, :pSeparacaoConf,\n"
-                                      "  :pControlSNGPC, :pBeepLoteSNGPC)"),
-                       valores);
-        pHistorico.CodigoRegistro = codigo;
-        pHistorico.Observacao = novo ? QStringLiteral("Inclusão de Novo Setor de Endereço")
-                                     : QStringLiteral("Alteração do Cadastro de Setor de Endereços");
-        pHistorico.Salvar();
-        t.Commit();
+        c.ExecutarRepetindo([&] {
+            codigo = Codigo;
+            Transacao t(c);
+            const QString descricao = Nome.left(255);
+            if (novo) {
+                c.ReservarChaves();
+                codigo = c.Escalar(QStringLiteral("select coalesce(MAX(Cod_Tipo), 0) + 1 from Tipo")).toInt();
+                // The older table's rule creates the tbEnderecoSetor row, completed below.
+                c.Executar(QStringLiteral("insert into Tipo (Cod_Tipo, Descricao, Tipo_Rep) values (:pCodigo, :pDescricao, 'S')"),
+                           {{"pCodigo", codigo}, {"pDescricao", descricao}});
+            } else {
+                c.Executar(QStringLiteral("update Tipo set Descricao = :pDescricao where Cod_Tipo = :pCodigo"),
+                           {{"pCodigo", codigo}, {"pDescricao", descricao}});
+            }
+            const Parametros valores{{"pCodigo", codigo},
+                                     {"pDescricao", descricao},
+                                     {"pCdProdutoControle", ProdutoControle > 0 ? QVariant(ProdutoControle) : QVariant()},
+                                     {"pExigirLote", flag(ExigirLote)},
+                                     {"pSeparacaoConf", flag(ConfAuto)},
+                                     {"pControlSNGPC", flag(SNGPC)},
+                                     {"pBeepLoteSNGPC", flag(BeepLoteSNGPC)}};
+            const int alterados = c.ExecutarContando(
+                QStringLiteral("update TbEnderecoSetor set NmEnderecoSetor = :pDescricao, CdProdutoControle = :pCdProdutoControle,\n"
+                               "  ExigirLote = :pExigirLote, SeparacaoConf = :pSeparacaoConf, ControlSNGPC = :pControlSNGPC,\n"
+                               "  BeepLoteSNGPC = :pBeepLoteSNGPC\n"
+                               "where CdEnderecoSetor = :pCodigo"),
+                valores);
+            if (alterados == 0)
+                c.Executar(QStringLiteral("insert into TbEnderecoSetor (CdEnderecoSetor, NmEnderecoSetor, CdProdutoControle, ExigirLote,\n"
+                                          "  SeparacaoConf, ControlSNGPC, BeepLoteSNGPC)\n"
+                                          "values (:pCodigo, :pDescricao, :pCdProdutoControle, :pExigirLote, :pSeparacaoConf,\n"
+                                          "  :pControlSNGPC, :pBeepLoteSNGPC)"),
+                           valores);
+            pHistorico.CodigoRegistro = codigo;
+            pHistorico.Observacao = novo ? QStringLiteral("Inclusão de Novo Setor de Endereço")
+                                         : QStringLiteral("Alteração do Cadastro de Setor de Endereços");
+            pHistorico.Salvar();
+            t.Commit();
+        });
         Codigo = codigo;
     } catch (const std::exception &e) {
         LogErro(mensagemDe(e));

@@ -63,25 +63,29 @@ void TEnderecoTipo::Salvar(THistorico &pHistorico)
         LogErro(QStringLiteral("Informe o nome do Tipo de Endereço!"));
     Conexao &c = principal();
     const bool novo = Codigo == 0;
+    int codigo = Codigo;
     try {
-        Transacao t(c);
-        int codigo = Codigo;
-        const Parametros valores{{"pDescricao", Nome.left(255)}, {"pVolumePadrao", VolumePadrao}};
-        if (novo) {
-            codigo = c.Escalar(QStringLiteral("select coalesce(MAX(CdEnderecoTipo), 0) + 1 from TbEnderecoTipo")).toInt();
-            c.Executar(QStringLiteral("insert into TbEnderecoTipo (CdEnderecoTipo, NmEnderecoTipo, VolumePadrao)\n"
-                                      "values (:pCodigo, :pDescricao, :pVolumePadrao)"),
-                       {{"pCodigo", codigo}, valores[0], valores[1]});
-        } else {
-            c.Executar(QStringLiteral("update TbEnderecoTipo set NmEnderecoTipo = :pDescricao, VolumePadrao = :pVolumePadrao\n"
-                                      "where CdEnderecoTipo = :pCodigo"),
-                       {{"pCodigo", codigo}, valores[0], valores[1]});
-        }
-        pHistorico.CodigoRegistro = codigo;
-        pHistorico.Observacao = novo ? QStringLiteral("Inclusão de Novo Tipo de Endereço")
-                                     : QStringLiteral("Alteração do Cadastro de Tipo de Endereços");
-        pHistorico.Salvar();
-        t.Commit();
+        c.ExecutarRepetindo([&] {
+            codigo = Codigo;
+            Transacao t(c);
+            const Parametros valores{{"pDescricao", Nome.left(255)}, {"pVolumePadrao", VolumePadrao}};
+            if (novo) {
+                c.ReservarChaves();
+                codigo = c.Escalar(QStringLiteral("select coalesce(MAX(CdEnderecoTipo), 0) + 1 from TbEnderecoTipo")).toInt();
+                c.Executar(QStringLiteral("insert into TbEnderecoTipo (CdEnderecoTipo, NmEnderecoTipo, VolumePadrao)\n"
+                                          "values (:pCodigo, :pDescricao, :pVolumePadrao)"),
+                           {{"pCodigo", codigo}, valores[0], valores[1]});
+            } else {
+                c.Executar(QStringLiteral("update TbEnderecoTipo set NmEnderecoTipo = :pDescricao, VolumePadrao = :pVolumePadrao\n"
+                                          "where CdEnderecoTipo = :pCodigo"),
+                           {{"pCodigo", codigo}, valores[0], valores[1]});
+            }
+            pHistorico.CodigoRegistro = codigo;
+            pHistorico.Observacao = novo ? QStringLiteral("Inclusão de Novo Tipo de Endereço")
+                                         : QStringLiteral("Alteração do Cadastro de Tipo de Endereços");
+            pHistorico.Salvar();
+            t.Commit();
+        });
         Codigo = codigo;
     } catch (const std::exception &e) {
         LogErro(mensagemDe(e));

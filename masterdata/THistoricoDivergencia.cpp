@@ -71,28 +71,32 @@ void THistoricoDivergencia::Salvar(THistorico &pHistorico)
     // holds the history, so that neither is stored without the other.
     Conexao &c = principal();
     const bool novo = Codigo == 0;
+    qint64 codigo = Codigo;
     try {
-        Transacao t(c);
-        qint64 codigo = Codigo;
-        const Parametros valores{{"pHistorico", Historico}, {"pStatus", Status ? 1 : 0}};
-        if (novo) {
-            codigo = c.Escalar(QStringLiteral("select coalesce(Max(CdHistorico), 0) + 1 from TbHistoricoDivergencia")).toLongLong();
-            c.Executar(QStringLiteral("insert into TbHistoricoDivergencia (CdHistorico, Historico, Status)\n"
-                                      "values (:pCdHistorico, :pHistorico, :pStatus)"),
-                       {{"pCdHistorico", codigo}, valores[0], valores[1]});
-        } else {
-            const int alterados = c.ExecutarContando(QStringLiteral("update TbHistoricoDivergencia set Historico = :pHistorico,\n"
-                                                                    "  Status = :pStatus\n"
-                                                                    "where CdHistorico = :pCdHistorico"),
-                                                     {{"pCdHistorico", codigo}, valores[0], valores[1]});
-            if (alterados == 0)
-                throw Erro(QStringLiteral("Histórico de Divergência não encontrado!"));
-        }
-        pHistorico.Observacao = novo ? QStringLiteral("Inclusão de Novo Historico de Divergência")
-                                     : QStringLiteral("Alteração de Historico de Divergência");
-        pHistorico.CodigoRegistro = codigo;
-        pHistorico.Salvar();
-        t.Commit();
+        c.ExecutarRepetindo([&] {
+            codigo = Codigo;
+            Transacao t(c);
+            const Parametros valores{{"pHistorico", Historico}, {"pStatus", Status ? 1 : 0}};
+            if (novo) {
+                c.ReservarChaves();
+                codigo = c.Escalar(QStringLiteral("select coalesce(Max(CdHistorico), 0) + 1 from TbHistoricoDivergencia")).toLongLong();
+                c.Executar(QStringLiteral("insert into TbHistoricoDivergencia (CdHistorico, Historico, Status)\n"
+                                          "values (:pCdHistorico, :pHistorico, :pStatus)"),
+                           {{"pCdHistorico", codigo}, valores[0], valores[1]});
+            } else {
+                const int alterados = c.ExecutarContando(QStringLiteral("update TbHistoricoDivergencia set Historico = :pHistorico,\n"
+                                                                        "  Status = :pStatus\n"
+                                                                        "where CdHistorico = :pCdHistorico"),
+                                                         {{"pCdHistorico", codigo}, valores[0], valores[1]});
+                if (alterados == 0)
+                    throw Erro(QStringLiteral("Histórico de Divergência não encontrado!"));
+            }
+            pHistorico.Observacao = novo ? QStringLiteral("Inclusão de Novo Historico de Divergência")
+                                         : QStringLiteral("Alteração de Historico de Divergência");
+            pHistorico.CodigoRegistro = codigo;
+            pHistorico.Salvar();
+            t.Commit();
+        });
         Codigo = codigo;
     } catch (const std::exception &e) {
         LogErro(mensagemDe(e));

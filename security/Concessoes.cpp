@@ -49,13 +49,16 @@ int SalvarComConcessoes(Conexao &conexao, const QString &prefixo, const TabelasC
                         const std::function<int()> &gravarDono)
 {
     try {
-        Transacao t(conexao);
-        const int dono = gravarDono();
-        GravarConcessoes(conexao, tabelas.modulos, dono, modulos);
-        GravarConcessoes(conexao, tabelas.funcoes, dono, funcoes);
-        historico.CodigoRegistro = dono;
-        historico.Salvar();
-        t.Commit();
+        int dono = 0;
+        conexao.ExecutarRepetindo([&] {
+            Transacao t(conexao);
+            dono = gravarDono();
+            GravarConcessoes(conexao, tabelas.modulos, dono, modulos);
+            GravarConcessoes(conexao, tabelas.funcoes, dono, funcoes);
+            historico.CodigoRegistro = dono;
+            historico.Salvar();
+            t.Commit();
+        });
         return dono;
     } catch (const Erro &e) {
         LogError(prefixo + e.mensagem());

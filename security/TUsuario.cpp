@@ -181,6 +181,7 @@ void TUsuario::Salvar(const ResultSet &pModulosExtras, const ResultSet &pFuncoes
                                  {"pSenha", EmbaralharSenha(Senha)},
                                  {"pCdUsuarioStatus", Status.Codigo}};
         if (Codigo == 0) {
+            c.ReservarChaves();
             const int novo = c.Escalar(QStringLiteral("select coalesce(max(cdUsuario), 0) + 1 from tbUsuario")).toInt();
             Parametros comCodigo = valores;
             comCodigo.front().valor = novo;

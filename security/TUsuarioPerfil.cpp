@@ -112,6 +112,7 @@ void TUsuarioPerfil::Salvar(THistorico &pHistorico)
     Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
     Codigo = SalvarComConcessoes(c, Prefixo(), ConcessoesDoPerfil, Modulos, Funcoes, pHistorico, [&] {
         if (Codigo == 0) {
+            c.ReservarChaves();
             const int novo = c.Escalar(QStringLiteral("select coalesce(max(cdPerfil), 0) + 1 from tbUsuarioPerfil")).toInt();
             c.Executar(QStringLiteral("insert into tbUsuarioPerfil (cdPerfil, nmPerfil) values (:pCdPerfil, :pNmPerfil)"),
                        {{"pCdPerfil", novo}, {"pNmPerfil", Nome.left(255)}});

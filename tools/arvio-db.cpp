@@ -54,7 +54,9 @@ std::unique_ptr<Conexao> conectar()
 
 void escreverIni(const QString &pasta)
 {
-    QSettings ini(pasta + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat);
+    const QString arquivo = pasta + QStringLiteral("ArvioWMS.ini");
+    PastaPrograma::ArquivoPrivado(arquivo);
+    QSettings ini(arquivo, QSettings::IniFormat);
     if (!ini.contains(QStringLiteral("Log/Level")))
         ini.setValue(QStringLiteral("Log/Level"), QStringLiteral("INFO"));
     if (!ini.contains(QStringLiteral("ESTACAO/Impressora")))

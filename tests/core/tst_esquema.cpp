@@ -2,9 +2,126 @@
 #include "BancoTeste.h"
 #include "Conexao.h"
 #include "Erro.h"
+#include "Esquema.h"
 #include "TdmPrincipal.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+
+namespace {
+
+// The family of a declared column type: what both engines must agree on.
+QString familia(const QString &declarado)
+{
+    const QString t = declarado.toUpper();
+    if (t.contains(QStringLiteral("INT")))
+        return QStringLiteral("inteiro");
+    if (t.contains(QStringLiteral("CHAR")) || t.contains(QStringLiteral("TEXT")) || t.contains(QStringLiteral("CLOB")))
+        return QStringLiteral("texto");
+    if (t.startsWith(QStringLiteral("TIMESTAMP")) || t.startsWith(QStringLiteral("DATETIME")))
+        return QStringLiteral("datahora");
+    if (t.startsWith(QStringLiteral("DATE")))
+        return QStringLiteral("data");
+    if (t.startsWith(QStringLiteral("TIME")))
+        return QStringLiteral("hora");
+    if (t.contains(QStringLiteral("NUMERIC")) || t.contains(QStringLiteral("DECIMAL")) || t.contains(QStringLiteral("REAL"))
+        || t.contains(QStringLiteral("DOUBLE")) || t.contains(QStringLiteral("FLOAT")) || t.contains(QStringLiteral("MONEY")))
+        return QStringLiteral("decimal");
+    if (t.contains(QStringLiteral("BOOL")))
+        return QStringLiteral("booleano");
+    if (t.contains(QStringLiteral("BLOB")) || t.contains(QStringLiteral("BYTEA")))
+        return QStringLiteral("binario");
+    return QStringLiteral("outro:") + t;
+}
+
+QSet<QString> linhas(Conexao &c, const QString &sql)
+{
+    QSet<QString> saida;
+    ResultSet rs = c.Abrir(sql);
+    for (rs.First(); !rs.Eof(); rs.Next()) {
+        QStringList valores;
+        for (int i = 0; i < rs.CampoCount(); ++i)
+            valores << rs.Valor(i).toString().toLower();
+        saida.insert(valores.join(u' '));
+    }
+    return saida;
+}
+
+// Tables, columns with their type families, primary and unique keys, views and the
+// rules (table and event) of a database, one line each.
+QSet<QString> catalogo(Conexao &c)
+{
+    QSet<QString> saida;
+    if (c.motor() == Motor::PostgreSQL) {
+        for (const QString &t : linhas(c, QStringLiteral("select table_name from information_schema.tables"
+                                                            " where table_schema = current_schema() and table_type = 'BASE TABLE'")))
+            saida.insert(QStringLiteral("tabela ") + t);
+        for (const QString &v : linhas(c, QStringLiteral("select table_name from information_schema.views"
+                                                            " where table_schema = current_schema()")))
+            saida.insert(QStringLiteral("visao ") + v);
+        ResultSet col = c.Abrir(QStringLiteral("select col.table_name, col.column_name, col.data_type from information_schema.columns col"
+                                               " inner join information_schema.tables tab on tab.table_name = col.table_name"
+                                               " and tab.table_schema = col.table_schema and tab.table_type = 'BASE TABLE'"
+                                               " where col.table_schema = current_schema()"));
+        for (col.First(); !col.Eof(); col.Next())
+            saida.insert(QStringLiteral("coluna ") + col.AsString(QStringLiteral("table_name")).toLower() + u'.'
+                         + col.AsString(QStringLiteral("column_name")).toLower() + u' ' + familia(col.AsString(QStringLiteral("data_type"))));
+        for (const QString &k : linhas(c, QStringLiteral(
+                 "select case when i.indisprimary then 'primaria' else 'unica' end, t.relname,\n"
+                 "       string_agg(a.attname, ',' order by k.ordem)\n"
+                 "from pg_index i\n"
+                 "  inner join pg_class t on t.oid = i.indrelid\n"
+                 "  inner join pg_namespace n on n.oid = t.relnamespace\n"
+                 "  cross join lateral unnest(i.indkey) with ordinality as k (attnum, ordem)\n"
+                 "  inner join pg_attribute a on a.attrelid = t.oid and a.attnum = k.attnum\n"
+                 "where n.nspname = current_schema() and i.indisunique and i.indpred is null\n"
+                 "group by i.indexrelid, i.indisprimary, t.relname")))
+            saida.insert(QStringLiteral("chave ") + k);
+        for (const QString &r : linhas(c, QStringLiteral("select distinct event_object_table, event_manipulation"
+                                                            " from information_schema.triggers where trigger_schema = current_schema()")))
+            saida.insert(QStringLiteral("regra ") + r);
+        return saida;
+    }
+    const QSet<QString> tabelas = linhas(c, QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite_%'"));
+    for (const QString &t : tabelas) {
+        saida.insert(QStringLiteral("tabela ") + t);
+        ResultSet col = c.Abrir(QStringLiteral("select name, type, pk from pragma_table_info(:t) order by pk"), {{"t", t}});
+        QStringList primaria;
+        for (col.First(); !col.Eof(); col.Next()) {
+            saida.insert(QStringLiteral("coluna ") + t + u'.' + col.AsString(QStringLiteral("name")).toLower() + u' '
+                         + familia(col.AsString(QStringLiteral("type"))));
+            if (col.AsInteger(QStringLiteral("pk")) > 0)
+                primaria << col.AsString(QStringLiteral("name")).toLower();
+        }
+        if (!primaria.isEmpty())
+            saida.insert(QStringLiteral("chave primaria ") + t + u' ' + primaria.join(u','));
+        ResultSet idx = c.Abrir(QStringLiteral("select name from pragma_index_list(:t) where \"unique\" = 1 and origin <> 'pk' and partial = 0"),
+                                {{"t", t}});
+        for (idx.First(); !idx.Eof(); idx.Next()) {
+            ResultSet k = c.Abrir(QStringLiteral("select name from pragma_index_info(:i) order by seqno"),
+                                  {{"i", idx.AsString(QStringLiteral("name"))}});
+            QStringList colunas;
+            for (k.First(); !k.Eof(); k.Next())
+                colunas << k.AsString(QStringLiteral("name")).toLower();
+            saida.insert(QStringLiteral("chave unica ") + t + u' ' + colunas.join(u','));
+        }
+    }
+    for (const QString &v : linhas(c, QStringLiteral("select name from sqlite_master where type = 'view'")))
+        saida.insert(QStringLiteral("visao ") + v);
+    static const QRegularExpression evento(QStringLiteral("\\b(INSERT|UPDATE|DELETE)\\b(\\s+OF\\s+[\\w\\s,]+?)?\\s+ON\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    ResultSet gat = c.Abrir(QStringLiteral("select sql from sqlite_master where type = 'trigger'"));
+    for (gat.First(); !gat.Eof(); gat.Next()) {
+        const QRegularExpressionMatch m = evento.match(gat.AsString(QStringLiteral("sql")));
+        if (m.hasMatch())
+            saida.insert(QStringLiteral("regra ") + m.captured(3).toLower() + u' ' + m.captured(1).toLower());
+    }
+    return saida;
+}
+
+}
 
 class TstEsquema : public QObject
 {
@@ -75,6 +192,41 @@ private Q_SLOTS:
         QCOMPARE(numero(QStringLiteral("select count(*) from InventarioEndereco")), 1);
         QCOMPARE(numero(QStringLiteral("select count(*) from InventarioEndereco where Localizacao = '09090909'")), 0);
         QCOMPARE(cnt().Escalar(QStringLiteral("select Usuario from Inventario")).toString(), QStringLiteral("ANA"));
+    }
+
+    // The two schema files stay in step: after creation both engines hold the same tables,
+    // columns (by type family), keys, views and rules, but for the differences listed here.
+    void catalogosIguaisNosDoisMotores()
+    {
+        if (BancoTeste::motor() != Motor::PostgreSQL)
+            QSKIP("compared once, in the PostgreSQL run (it creates an SQLite database beside it)");
+        const QString arquivo = amb->pasta() + QStringLiteral("catalogo.db");
+        QFile vazio(arquivo);
+        QVERIFY(vazio.open(QIODevice::WriteOnly));
+        vazio.close();
+        DadosConexao dados;
+        dados.motor = Motor::SQLite;
+        dados.servidor = arquivo;
+        QSet<QString> sqlite;
+        {
+            auto c = Conexao::abrir(dados, QStringLiteral("catalogo"));
+            Esquema::Criar(*c);
+            sqlite = catalogo(*c);
+        }
+        const QSet<QString> postgres = catalogo(cnt());
+        // Intended differences: none so far.
+        const QSet<QString> soSqlite{};
+        const QSet<QString> soPostgres{};
+        QStringList diferencas;
+        for (const QString &l : sqlite - postgres)
+            if (!soSqlite.contains(l))
+                diferencas << QStringLiteral("só no SQLite: ") + l;
+        for (const QString &l : postgres - sqlite)
+            if (!soPostgres.contains(l))
+                diferencas << QStringLiteral("só no PostgreSQL: ") + l;
+        diferencas.sort();
+        QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas.join(u'\n')));
+        QVERIFY(sqlite.size() > 100);
     }
 };
 

@@ -73,6 +73,77 @@ private Q_SLOTS:
         QCOMPARE(cnt().Escalar(QStringLiteral("select count(*) from tbParametro where cdParametro = :c"), {{"c", 9223372036854775807LL}}).toInt(), 0);
     }
 
+    // A name without its marker, or a marker without its value, would silently read as
+    // "no rows" or write NULL: both are errors that name it.
+    void parametrosSemMarcadorOuSemValor()
+    {
+        const QString sql = QStringLiteral("select count(*) from tbParametro where cdParametro = :pCodigo or nmParametro = :pNome");
+        QCOMPARE(BancoTeste::mensagemDe([&] { cnt().Escalar(sql, {{"pCodigo", 1}, {"pNome", QStringLiteral("x")}, {"pNomr", 2}}); }),
+                 QStringLiteral("Parâmetro desconhecido: pNomr"));
+        QCOMPARE(BancoTeste::mensagemDe([&] { cnt().Escalar(sql, {{"pCodigo", 1}}); }),
+                 QStringLiteral("Parâmetro sem valor: pNome"));
+        // An explicit NULL is a value.
+        QCOMPARE(cnt().Escalar(sql, {{"pCodigo", 1}, {"pNome", QVariant()}}).toInt(), 0);
+        QVERIFY(!cnt().EmTransacao());
+    }
+
+    // PostgreSQL cannot store NUL in a text: refused before the statement leaves, on both
+    // engines alike, and nothing is written.
+    void textoComNulRecusado()
+    {
+        const QString comNul = QStringLiteral("antes") + QChar(u'\0') + QStringLiteral("depois");
+        QCOMPARE(BancoTeste::mensagemDe([&] { inserirParametro(1, comNul, QStringLiteral("x")); }),
+                 QStringLiteral("O valor do parâmetro n contém o caractere NUL, que não pode ser gravado."));
+        QCOMPARE(contar(QStringLiteral("tbParametro")), 0);
+    }
+
+    // Values travel apart from the text: the server parses one statement, so a second
+    // statement in the text is refused whatever the values.
+    void umComandoPorTexto()
+    {
+        if (BancoTeste::motor() != Motor::PostgreSQL)
+            QSKIP("the embedded engine prepares the first statement only");
+        inserirParametro(1, QStringLiteral("fica"), QString());
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, cnt().Executar(QStringLiteral("select :a; delete from tbParametro"), {{"a", 1}}));
+        QCOMPARE(contar(QStringLiteral("tbParametro")), 1);
+        // Values of every kind come back as sent, typed as before.
+        ResultSet rs = cnt().Abrir(QStringLiteral("select CAST(:i AS INTEGER) as i, CAST(:g AS BIGINT) as g, CAST(:d AS NUMERIC(10,2)) as d,"
+                                                  " CAST(:t AS VARCHAR(20)) as t, CAST(:dt AS DATE) as dt, CAST(:ts AS TIMESTAMP) as ts,"
+                                                  " :i2 = 7 as b, count(*) as c from tbParametro"),
+                                   {{"i", 7}, {"g", 9000000000LL}, {"d", 2.5}, {"t", QStringLiteral("x'; --")},
+                                    {"dt", QDate(2024, 2, 29)}, {"ts", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 59, 123))}, {"i2", 7}});
+        QCOMPARE(rs.Valor(QStringLiteral("i")), QVariant(7));
+        QCOMPARE(rs.Valor(QStringLiteral("g")), QVariant(9000000000LL));
+        QCOMPARE(rs.Valor(QStringLiteral("d")), QVariant(2.5));
+        QCOMPARE(rs.Valor(QStringLiteral("t")), QVariant(QStringLiteral("x'; --")));
+        QCOMPARE(rs.Valor(QStringLiteral("dt")), QVariant(QDate(2024, 2, 29)));
+        QCOMPARE(rs.Valor(QStringLiteral("ts")), QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 59, 123))));
+        QCOMPARE(rs.Valor(QStringLiteral("b")), QVariant(true));
+        QCOMPARE(rs.Valor(QStringLiteral("c")), QVariant(1LL));
+        // The session runs on the station's clock whatever the server's default zone.
+        const QDateTime servidor = cnt().Escalar(QStringLiteral("select LOCALTIMESTAMP(3)")).toDateTime();
+        QVERIFY(qAbs(servidor.secsTo(QDateTime::currentDateTime())) < 60);
+    }
+
+    // The data link file holds the database password: private to its owner.
+    void arquivosSecretosPrivados()
+    {
+        const QString arquivo = amb->pasta() + QStringLiteral("/outro.udl");
+        QFile::remove(arquivo);
+        DataLink::gravar(arquivo, QStringLiteral("PostgreSQL;Password=segredo;User ID=x;Initial Catalog=y;Data Source=h,1"));
+        QCOMPARE(QFile::permissions(arquivo), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(DataLink::lerProvider(arquivo), QStringLiteral("PostgreSQL;Password=segredo;User ID=x;Initial Catalog=y;Data Source=h,1"));
+        // An existing file readable by others is closed as it is rewritten.
+        QFile::setPermissions(arquivo, QFile::permissions(arquivo) | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+        DataLink::gravar(arquivo, QStringLiteral("SQLite;Data Source=x.db"));
+        QVERIFY(!(QFile::permissions(arquivo) & (QFileDevice::ReadOther | QFileDevice::ReadGroup)));
+        // The configuration file is made private before it is first written.
+        const QString ini = amb->pasta() + QStringLiteral("/novo.ini");
+        PastaPrograma::ArquivoPrivado(ini);
+        QVERIFY(QFile::exists(ini));
+        QVERIFY(!(QFile::permissions(ini) & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::WriteOther)));
+    }
+
     void relogioSincronizado()
     {
         if (BancoTeste::motor() == Motor::SQLite) {
@@ -93,7 +164,7 @@ private Q_SLOTS:
                  QVariant(-1));
 
         const QString sql = QStringLiteral("select cdParametro from tbParametro where cdParametro = :pCdUsuario or nmParametro = :pNome  ");
-        TdmPrincipal::ExecuteScalar(sql, 0, {5});
+        TdmPrincipal::ExecuteScalar(sql, 0, {5, QVariant()});
         const QString log = amb->lerLog();
         QVERIFY2(log.contains(QStringLiteral("[DEBUG] ") + sql.trimmed() + QStringLiteral(" | [pCdUsuario=5, pNome=NULL]\r\n")),
                  qPrintable(log));

@@ -232,6 +232,69 @@ private Q_SLOTS:
         QCOMPARE(arm->inteiro(QStringLiteral("select Status from Inventario where CodInventario = :c"), {{"c", inv}}), 1);
     }
 
+    // With "ExMotivoDivergência" = "1" the three divergent items of the inventory need their
+    // reasons first; with reasons given (or the parameter off) the finish goes through.
+    void motivoDeDivergenciaExigido_data()
+    {
+        QTest::addColumn<QString>("exige");
+        QTest::addColumn<int>("comMotivo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("exigido, sem motivos") << QStringLiteral("1") << 0
+                                              << QStringLiteral("[TInventario] Informe o Motivo da Divergência para os 3 produtos.");
+        QTest::newRow("exigido, falta um") << QStringLiteral("1") << 2
+                                           << QStringLiteral("[TInventario] Informe o Motivo da Divergência para os 1 produtos.");
+        QTest::newRow("exigido, todos com motivo") << QStringLiteral("1") << 3 << QString();
+        QTest::newRow("não exigido") << QStringLiteral("0") << 0 << QString();
+    }
+    void motivoDeDivergenciaExigido()
+    {
+        QFETCH(QString, exige);
+        QFETCH(int, comMotivo);
+        QFETCH(QString, mensagem);
+        const int inv = montarInventarioGeografico();
+        cnt().Executar(QStringLiteral("insert into tbParametro (cdParametro, nmParametro, vlParametro) values (3, :n, :v)"),
+                       {{"n", QStringLiteral("ExMotivoDivergência")}, {"v", exige}});
+        cnt().Executar(QStringLiteral("insert into TbHistoricoDivergencia (CdHistorico, Historico, Status) values (1, 'Avaria', 1)"));
+        // Reasons for the divergent items in product order (1001, 1002, 1003).
+        cnt().Executar(QStringLiteral("update InventarioContagemFinal set CdHistorico = 1 where CodInventarioItem in\n"
+                                      " (select CodInventarioItem from InventarioItem where CodInventario = :c and CodProduto <= :p"
+                                      " and CodProduto <> 1004)"),
+                       {{"c", inv}, {"p", 1000 + comMotivo}});
+        const QString antes = arm->conteudo(TabelasTocadas);
+        THistorico h = historico();
+        QCOMPARE(falha([&] { FinalizacaoInventario::Finalizar(inv, QStringLiteral("supervisor"), h); }), mensagem);
+        if (!mensagem.isEmpty())
+            QCOMPARE(arm->conteudo(TabelasTocadas), antes);
+        QCOMPARE(arm->inteiro(QStringLiteral("select Status from Inventario where CodInventario = :c"), {{"c", inv}}),
+                 mensagem.isEmpty() ? 2 : 1);
+    }
+
+    // Adjustments that another session books while this finish runs are not this
+    // inventory's: the segregated stock gets exactly the inventory's own sums.
+    void segregaSoOsPropriosAjustes()
+    {
+        const int inv = montarInventarioGeografico();
+        // The other session's adjustments appear between the adjustment step and the
+        // segregation step, as a commit of another session would on PostgreSQL.
+        const QString outro = QStringLiteral(
+            "insert into Ajuste (CodAjuste, CodProduto, Localizacao, Lote, QtdEstoque, QtdAjuste, DataHora, Usuario, TipoAjuste, Motivo)"
+            " select (select max(CodAjuste) from Ajuste) + 1000, 1004, '0201', '', 0, 50, CURRENT_TIMESTAMP, 'outro', 1, 'Outro módulo'");
+        if (cnt().motor() == Motor::PostgreSQL)
+            cnt().ExecutarScript(QStringLiteral("CREATE FUNCTION fn_outro_ajuste() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN ")
+                                 + outro
+                                 + QStringLiteral("; RETURN NULL; END $$;\n"
+                                                  "CREATE TRIGGER tr_outro_ajuste AFTER INSERT ON InventarioAjuste"
+                                                  " FOR EACH STATEMENT EXECUTE FUNCTION fn_outro_ajuste();"));
+        else
+            cnt().ExecutarScript(QStringLiteral("CREATE TRIGGER tr_outro_ajuste AFTER INSERT ON InventarioAjuste"
+                                                " WHEN NOT EXISTS (select 1 from Ajuste where Usuario = 'outro' and CodAjuste > NEW.CodAjuste) BEGIN ")
+                                 + outro + QStringLiteral("; END;"));
+        THistorico h = historico();
+        FinalizacaoInventario::Finalizar(inv, QStringLiteral("supervisor"), h);
+        QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from Ajuste where Usuario = 'outro'")), 2);
+        QCOMPARE(segregado(), QStringLiteral("88888888 2 1001 '' 3\n88888888 2 1002 '' 9\n88888888 3 1003 '' 4"));
+    }
+
     void recusaFinalizar_data()
     {
         QTest::addColumn<int>("status");

@@ -1,5 +1,5 @@
-// Counting: the count rule, reasons, reopening, recount and removal, failed batches and two
-// stations storing counts at the same time.
+// Counting: the count rule, reasons, reopening, recount and removal, failed batches, items of
+// closed inventories, and many stations storing counts at the same time.
 #include "BancoTeste.h"
 #include "Erro.h"
 #include "TInventario.h"
@@ -7,7 +7,10 @@
 
 #include <QTest>
 
+#include <QThread>
+
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace Armazem;
@@ -296,29 +299,81 @@ private Q_SLOTS:
         QCOMPARE(item(1, 100, Pallet, L1).status, 2);
     }
 
-    // Two stations store counts into one inventory and create inventories at the same time:
-    // every batch commits whole or fails cleanly, nothing is duplicated or lost silently.
-    // (PostgreSQL lets key collisions happen and fail; SQLite makes the writers wait.)
-    void duasEstacoesAoMesmoTempo()
+    // Items of a finished or cancelled inventory are its record of what was booked: zero,
+    // remove and reopen refuse them and change nothing.
+    void itensDeInventarioEncerradoNaoMudam_data()
     {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("operacao"); // 0 reopen, 1 recount, 2 remove
+        for (int status : {2, 3})
+            for (int operacao : {0, 1, 2})
+                QTest::addRow("status %d, operação %d", status, operacao) << status << operacao;
+    }
+    void itensDeInventarioEncerradoNaoMudam()
+    {
+        QFETCH(int, status);
+        QFETCH(int, operacao);
+        inventario(1, 2, 1, {Pallet});
+        TInventario::SalvarContagens(1, {linha(100, Pallet, L1, 5, 4), linha(100, Pallet, QStringLiteral("L2"), 7, 7)},
+                                     QStringLiteral("ana"));
+        cnt().Executar(QStringLiteral("update Inventario set Status = :s"), {{"s", status}});
+        const auto retrato = [] {
+            return QList<int>{contar(QStringLiteral("select count(*) from InventarioItem")),
+                              contar(QStringLiteral("select count(*) from InventarioItem where Status = 1")),
+                              contar(QStringLiteral("select count(*) from InventarioContagem")),
+                              contar(QStringLiteral("select count(*) from InventarioContagemFinal")),
+                              contar(QStringLiteral("select count(*) from InventarioEndereco")),
+                              contar(QStringLiteral("select count(*) from tbHistorico"))};
+        };
+        const QList<int> antes = retrato();
+        THistorico h = historico();
+        const QString mensagem = BancoTeste::mensagemDe([&] {
+            if (operacao == 0)
+                TInventario::ReAbrircontagemitem(1, Pallet, 100, h);
+            else if (operacao == 1)
+                TInventario::RecontarItemInventario(1, Pallet, 0, h);
+            else
+                TInventario::RemoverItemInventario(1, 0, Pallet, h);
+        });
+        QCOMPARE(mensagem, QStringLiteral("[TInventario] Inventário 1 finalizado ou cancelado: itens não podem ser alterados."));
+        QCOMPARE(retrato(), antes);
+    }
+
+    // N stations store overlapping and disjoint batches into one inventory and create
+    // inventories at the same time: every batch commits (stations queue on the key lock
+    // instead of colliding), stored = sent, and the count rule replayed over the stored
+    // counts gives the stored item statuses.
+    void variasEstacoesAoMesmoTempo_data()
+    {
+        QTest::addColumn<int>("estacoes");
+        QTest::addColumn<int>("rodadas");
+        QTest::newRow("2 estações") << 2 << 10;
+        QTest::newRow("8 estações") << 8 << 4;
+        QTest::newRow("20 estações") << 20 << 2;
+    }
+    void variasEstacoesAoMesmoTempo()
+    {
+        QFETCH(int, estacoes);
+        QFETCH(int, rodadas);
         inventario(1, 2, 0, {Pallet});
-        constexpr int Rodadas = 25;
-        std::atomic<int> lotesOk{0}, lotesFalhos{0}, criados{0}, criacoesFalhas{0};
-        std::atomic<int> errosSemMensagem{0};
+        std::atomic<int> lotesOk{0}, criados{0}, linhasEnviadas{0};
+        std::atomic<int> falhas{0};
+        QStringList mensagens;
+        std::mutex trava;
         auto estacao = [&](int numero) {
-            auto conexao = BancoTeste::novaConexao(*amb, QStringLiteral("estacao") + QString::number(numero));
-            for (int r = 0; r < Rodadas; ++r) {
-                const QString lote = QStringLiteral("E%1R%2").arg(numero).arg(r);
-                try {
-                    TInventario::SalvarContagens(*conexao, 1, {linha(100, Pallet, lote + u'a', 5, r), linha(100, Pallet, lote + u'b', 5, 5)},
-                                                 QStringLiteral("estacao%1").arg(numero));
+            try {
+                auto conexao = BancoTeste::novaConexao(*amb, QStringLiteral("estacao") + QString::number(numero));
+                for (int r = 0; r < rodadas; ++r) {
+                    const QString proprio = QStringLiteral("E%1R%2").arg(numero).arg(r);
+                    // Two lots of its own, and two lots every station counts (quantities
+                    // that repeat, so that shared items close and reopen).
+                    const std::vector<ContagemPendente> lote{
+                        linha(100, Pallet, proprio + u'a', 5, r), linha(100, Pallet, proprio + u'b', 5, 5),
+                        linha(100, Pallet, QStringLiteral("C1"), 5, (numero + r) % 3),
+                        linha(200, Pallet, QStringLiteral("C2"), 2, (numero * r) % 2)};
+                    TInventario::SalvarContagens(*conexao, 1, lote, QStringLiteral("estacao%1").arg(numero));
                     ++lotesOk;
-                } catch (const Erro &e) {
-                    ++lotesFalhos;
-                    if (!e.mensagem().startsWith(QStringLiteral("[TInventario] ")) || e.mensagem().size() < 20)
-                        ++errosSemMensagem;
-                }
-                try {
+                    linhasEnviadas += static_cast<int>(lote.size());
                     TInventario inv;
                     inv.Data = QDate::currentDate();
                     inv.Tipo = 2;
@@ -327,28 +382,102 @@ private Q_SLOTS:
                     escopo.Enderecos = {QStringLiteral("01010102")};
                     inv.SalvarEscopo(*conexao, escopo);
                     ++criados;
-                } catch (const Erro &) {
-                    ++criacoesFalhas;
                 }
+            } catch (const Erro &e) {
+                ++falhas;
+                const std::lock_guard<std::mutex> g(trava);
+                mensagens << e.mensagem();
             }
         };
-        std::thread a(estacao, 1), b(estacao, 2);
-        a.join();
-        b.join();
-        qInfo("lotes ok %d falhos %d, criados %d falhos %d", lotesOk.load(), lotesFalhos.load(), criados.load(), criacoesFalhas.load());
-        QCOMPARE(lotesOk + lotesFalhos, 2 * Rodadas);
-        QCOMPARE(criados + criacoesFalhas, 2 * Rodadas);
-        QCOMPARE(errosSemMensagem.load(), 0);
-        QVERIFY(lotesOk > 0 && criados > 0);
-        // Each committed batch left exactly its two items, two counts and two standing counts.
-        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioItem")), 2 * lotesOk);
-        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagem")), 2 * lotesOk);
-        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagemFinal")), 2 * lotesOk);
-        QCOMPARE(contar(QStringLiteral("select count(*) from Inventario")), 1 + criados);
-        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioEndereco where Localizacao = '01010102'")), criados.load());
-        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagem c where not exists"
-                                       " (select 1 from InventarioItem i where i.CodInventarioItem = c.CodInventarioItem)")),
-                 0);
+        std::vector<std::thread> threads;
+        for (int n = 1; n <= estacoes; ++n)
+            threads.emplace_back(estacao, n);
+        for (std::thread &t : threads)
+            t.join();
+        QVERIFY2(falhas == 0, qPrintable(mensagens.join(u'\n')));
+        QCOMPARE(lotesOk.load(), estacoes * rodadas);
+        QCOMPARE(criados.load(), estacoes * rodadas);
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagem")), linhasEnviadas.load());
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioItem")), 2 * estacoes * rodadas + 2);
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagemFinal")), 2 * estacoes * rodadas + 2);
+        QCOMPARE(contar(QStringLiteral("select count(*) from Inventario")), 1 + estacoes * rodadas);
+        QCOMPARE(contar(QStringLiteral("select count(distinct CodInventario) from InventarioEndereco where Localizacao = '01010102'")),
+                 estacoes * rodadas);
+
+        // The rule replayed: the standing count is the last one; the item closed once its
+        // first count equalled the stock or a count repeated an earlier one.
+        ResultSet rs = cnt().Abrir(QStringLiteral(
+            "select itm.CodInventarioItem, itm.Status, itm.QtdEstoque, cnt.CodContagem, cnt.NumeroContagem, cnt.QtdContagem,"
+            " fnl.CodContagem as Permanente\n"
+            "from InventarioItem itm\n"
+            "  inner join InventarioContagem cnt on cnt.CodInventarioItem = itm.CodInventarioItem\n"
+            "  inner join InventarioContagemFinal fnl on fnl.CodInventarioItem = itm.CodInventarioItem\n"
+            "where itm.CodInventario = 1\n"
+            "order by itm.CodInventarioItem, cnt.NumeroContagem"));
+        int verificados = 0;
+        for (rs.First(); !rs.Eof();) {
+            const int item = rs.AsInteger(QStringLiteral("CodInventarioItem"));
+            const int status = rs.AsInteger(QStringLiteral("Status"));
+            const int estoque = rs.AsInteger(QStringLiteral("QtdEstoque"));
+            const int permanente = rs.AsInteger(QStringLiteral("Permanente"));
+            QList<int> quantidades;
+            int ultimaContagem = 0;
+            bool fechado = false;
+            for (; !rs.Eof() && rs.AsInteger(QStringLiteral("CodInventarioItem")) == item; rs.Next()) {
+                QCOMPARE(rs.AsInteger(QStringLiteral("NumeroContagem")), quantidades.size() + 1);
+                const int quantidade = rs.AsInteger(QStringLiteral("QtdContagem"));
+                fechado = fechado || (quantidades.isEmpty() ? quantidade == estoque : quantidades.contains(quantidade));
+                quantidades << quantidade;
+                ultimaContagem = rs.AsInteger(QStringLiteral("CodContagem"));
+            }
+            QCOMPARE(permanente, ultimaContagem);
+            QCOMPARE(status, fechado ? 2 : 1);
+            ++verificados;
+        }
+        QCOMPARE(verificados, 2 * estacoes * rodadas + 2);
+    }
+
+    // Another module allocating the next inventory code without our lock: the collision
+    // is retried as a whole and the save succeeds with the code after it.
+    void colisaoComOutroModuloERepetida()
+    {
+        const int proximo = contar(QStringLiteral("select coalesce(max(CodInventario), 0) + 1 from Inventario"));
+        auto outroModulo = BancoTeste::novaConexao(*amb, QStringLiteral("outroModulo"));
+        outroModulo->Begin();
+        outroModulo->Executar(QStringLiteral("insert into Inventario (CodInventario, Data, TipoInventario, Status, Usuario)"
+                                             " values (:c, :d, 2, 0, 'outro')"),
+                              {{"c", proximo}, {"d", QDate::currentDate()}});
+        std::atomic<int> gravado{0};
+        QString erro;
+        std::thread estacao([&] {
+            try {
+                auto conexao = BancoTeste::novaConexao(*amb, QStringLiteral("estacao"));
+                TInventario inv;
+                inv.Data = QDate::currentDate();
+                inv.Tipo = 2;
+                inv.Usuario = QStringLiteral("ana");
+                EscopoInventario escopo;
+                escopo.Enderecos = {Pallet};
+                gravado = inv.SalvarEscopo(*conexao, escopo);
+            } catch (const Erro &e) {
+                erro = e.mensagem();
+            }
+        });
+        if (BancoTeste::motor() == Motor::PostgreSQL) {
+            // Wait until the station's insert waits for the other module's row.
+            for (int i = 0; i < 100 && outroModulo->Escalar(QStringLiteral(
+                                            "select count(*) from pg_stat_activity where wait_event_type = 'Lock'"
+                                            " and datname = current_database()")).toInt() == 0; ++i)
+                QThread::msleep(50);
+        } else {
+            QThread::msleep(300);
+        }
+        outroModulo->Commit();
+        estacao.join();
+        QCOMPARE(erro, QString());
+        QCOMPARE(gravado.load(), proximo + 1);
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioEndereco where CodInventario = :c"), {{"c", proximo + 1}}), 1);
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioEndereco where CodInventario = :c"), {{"c", proximo}}), 0);
     }
 };
 

@@ -2,6 +2,7 @@
 // start totals, status changes, deletion, reading and listing.
 #include "BancoTeste.h"
 #include "Erro.h"
+#include "FinalizacaoInventario.h"
 #include "TInventario.h"
 #include "tst_inventario_armazem.h"
 
@@ -144,24 +145,29 @@ private Q_SLOTS:
         QCOMPARE(escopoEnderecos(1), QStringList{QStringLiteral("02010102")});
     }
 
-    void cancelar()
+    // Cancelling has one path, FinalizacaoInventario::Cancelar: the scope save refuses
+    // status 3 and changes nothing.
+    void cancelarSoPeloCancelamento()
     {
         inventario(1, 2, 1, {QStringLiteral("01010101")});
         TInventario inv = novo(2);
         inv.Codigo = 1;
         inv.Status = 3;
-        inv.MotivoCancelamento = QStringLiteral("  contagem refeita  ");
-        inv.SalvarEscopo(EscopoInventario());
+        inv.MotivoCancelamento = QStringLiteral("contagem refeita");
+        QCOMPARE(inv.ValidarEscopo(EscopoInventario()), QStringLiteral("O cancelamento do Inventário não é feito pela gravação do escopo."));
+        QVERIFY_THROWS_EXCEPTION(Erro, inv.SalvarEscopo(EscopoInventario()));
+        QCOMPARE(contar(QStringLiteral("select Status from Inventario")), 1);
+        QCOMPARE(escopoEnderecos(1), QStringList{QStringLiteral("01010101")});
         THistorico h = historico();
-        inv.Salvar(h);
+        FinalizacaoInventario::Cancelar(1, QStringLiteral("  contagem refeita  "), h);
         QCOMPARE(ultimoHistorico(), QStringLiteral("Cancelamento do Inventário(1)"));
         auto gravado = TInventario::PegarInventario(1);
         QCOMPARE(gravado->Status, 3);
         QVERIFY(gravado->Termino.isValid());
         QCOMPARE(gravado->MotivoCancelamento, QStringLiteral("contagem refeita"));
         QCOMPARE(escopoEnderecos(1), QStringList{QStringLiteral("01010101")});
-        // A closed inventory cannot be cancelled again.
-        QVERIFY_THROWS_EXCEPTION(Erro, inv.SalvarEscopo(EscopoInventario()));
+        QCOMPARE(FinalizacaoInventario::ValidarCancelamento(QStringLiteral("  ")),
+                 QStringLiteral("Motivo de Cancelamento inválido!\nInforme o motivo de cancelamento do Inventário."));
     }
 
     void salvarNovoComStatusCanceladoRegistraInclusao()
@@ -187,8 +193,8 @@ private Q_SLOTS:
                                                      << QStringLiteral("Produtos inválidos!\nInforme os produtos que deverão ser inventariados.");
         QTest::newRow("sem endereços") << 2 << 0 << 0 << QStringList()
                                        << QStringLiteral("Endereços inválidos!\nInforme os endereços que deverão ser inventariados.");
-        QTest::newRow("cancelar sem motivo") << 2 << 0 << 3 << QStringList()
-                                             << QStringLiteral("Motivo de Cancelamento inválido!\nInforme o motivo de cancelamento do Inventário.");
+        QTest::newRow("status cancelado") << 2 << 0 << 3 << QStringList()
+                                          << QStringLiteral("O cancelamento do Inventário não é feito pela gravação do escopo.");
         QTest::newRow("endereço com aspa") << 2 << 0 << 0 << QStringList{QStringLiteral("01010101"), QStringLiteral("0' or '1'='1")}
                                            << QStringLiteral("[TInventario] Endereço não cadastrado: 0' or '1'='1");
         QTest::newRow("endereço enorme") << 2 << 0 << 0 << QStringList{QString(5000, u'9')} << QString();
