@@ -3,7 +3,12 @@
 #include "tst_bancada_apoio.h"
 
 #include "InventarioCodigos.h"
+#include "JanelasDoSistema.h"
+#include "TfrmPrincipal.h"
 #include "THistoricoDivergencia.h"
+
+#include <QMdiArea>
+#include <QSettings>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -482,20 +487,69 @@ private Q_SLOTS:
         delete &j;
     }
 
+    // --- the main menu: counting at this station
+
+    void contagemNaEstacao_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("naEstacao");
+        QTest::newRow("ligada") << "1" << true;
+        QTest::newRow("desligada") << "0" << false;
+        QTest::newRow("ausente") << "" << false;
+    }
+    void contagemNaEstacao()
+    {
+        QFETCH(QString, valor);
+        QFETCH(bool, naEstacao);
+        if (!valor.isEmpty()) {
+            QSettings ini(m_amb->pasta() + QStringLiteral("/ArvioWMS.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Inventario/ContagemNaEstacao"), valor);
+        }
+        auto principal = std::make_unique<TfrmPrincipal>();
+        InstalarModulos(*principal);
+        // The login answered by the test (installed after the modules' own).
+        ApoioJanelas::AcessoFalso acesso;
+        acesso.proximosLogins.push_back(ApoioJanelas::usuario(1, QStringLiteral("ana"), {67}));
+        principal->AoExibirPrimeiraVez();
+        m_amb->roteiro.Limpar();
+        auto *geral = principal->findChild<QAction *>(QStringLiteral("mniGeral"));
+        auto *contagem = principal->findChild<QAction *>(QStringLiteral("mniContagem"));
+        QCOMPARE(geral->isVisible(), naEstacao);
+        QCOMPARE(contagem->isVisible(), naEstacao);
+        contagem->trigger();
+        if (naEstacao) {
+            auto *bancada = qobject_cast<TFrmInventario *>(principal->InstanciaUnica(QStringLiteral("TFrmInventario")));
+            QVERIFY(bancada);
+            QCOMPARE(bancada->Modo(), Contagem);
+            QCOMPARE(bancada->windowTitle(), QStringLiteral("Inventário - Contagem"));
+            QCOMPARE(textos(), QStringList());
+        } else {
+            QCOMPARE(textos(), QStringList{QStringLiteral("Realize a Contagem no Módulo Coletor...")});
+            QVERIFY(!principal->InstanciaUnica(QStringLiteral("TFrmInventario")));
+        }
+        principal.reset();
+        DesinstalarModulos();
+    }
+
     // --- every control a user reaches
 
     void acessibilidade_data()
     {
+        // The pages each mode can show.
         QTest::addColumn<int>("modo");
-        QTest::newRow("geral") << int(Geral);
-        QTest::newRow("geográfico") << int(Geografico);
-        QTest::newRow("prioritário") << int(Prioritario);
-        QTest::newRow("diário") << int(Diario);
-        QTest::newRow("contagem") << int(Contagem);
+        QTest::addColumn<QList<int>>("paginas");
+        using P = TFrmInventario;
+        const QList<int> comuns{P::PagItens, P::PagContagemItem, P::PagDivergencia};
+        QTest::newRow("geral") << int(Geral) << comuns;
+        QTest::newRow("geográfico") << int(Geografico) << comuns + QList<int>{P::PagEnderecos};
+        QTest::newRow("prioritário") << int(Prioritario) << comuns + QList<int>{P::PagProdutos};
+        QTest::newRow("diário") << int(Diario) << QList<int>{P::PagDiario};
+        QTest::newRow("contagem") << int(Contagem) << comuns + QList<int>{P::PagContagem};
     }
     void acessibilidade()
     {
         QFETCH(int, modo);
+        QFETCH(QList<int>, paginas);
         TFrmInventario &j = janela(static_cast<TTipoInventario>(modo));
         // Mnemonics are unique among what can be reached at once: the frame and one page.
         auto *pgc = filho<QTabWidget>(j, QStringLiteral("PgcInventario"));
@@ -510,7 +564,7 @@ private Q_SLOTS:
                 letras.insert(letra, dono);
             };
             for (QWidget *w : raiz->findChildren<QWidget *>()) {
-                if (excluir && (w == excluir || excluir->isAncestorOf(w)))
+                if ((excluir && (w == excluir || excluir->isAncestorOf(w))) || !w->isVisibleTo(raiz))
                     continue;
                 if (auto *b = qobject_cast<QAbstractButton *>(w))
                     mnemonico(b->text(), b->objectName());
@@ -522,7 +576,7 @@ private Q_SLOTS:
         };
         QHash<QChar, QString> moldura;
         letrasDe(&j, pgc, moldura);
-        for (int i = 0; i < pgc->count(); ++i) {
+        for (int i : paginas) {
             QHash<QChar, QString> letras = moldura;
             letrasDe(pgc->widget(i), nullptr, letras);
         }

@@ -7,7 +7,13 @@
 #include "PaginaProdutos.h"
 #include "THistoricoDivergencia.h"
 
+#include "PaginaContagem.h"
+#include "PaginaDiario.h"
+
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 
 using namespace Bancada;
 
@@ -27,6 +33,11 @@ private:
         return *m_janela;
     }
     QStringList textos() const { return m_amb->roteiro.Textos(); }
+    static void ativar(QWidget &janela)
+    {
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+    }
     static QStringList escopo(int inventario)
     {
         QStringList r;
@@ -36,6 +47,31 @@ private:
         for (int i = 0; i < rs.RecordCount(); ++i)
             r << rs.ValorEm(i, 0).toString();
         return r;
+    }
+
+    // The focused control. Wait windows take the activation along when they close; with no
+    // window manager here to give it back, the test does.
+    QWidget *foco()
+    {
+        if (QApplication::activeWindow() != m_janela.data())
+            ativar(*m_janela);
+        return QApplication::focusWidget();
+    }
+    // Types over the focused box and presses Enter; a null text keeps what the box holds.
+    void campo(const QString &texto)
+    {
+        if (!texto.isNull()) {
+            QTest::keyClick(foco(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(foco(), Qt::Key_Delete);
+            QTest::keyClicks(foco(), texto);
+        }
+        QTest::keyClick(foco(), Qt::Key_Return);
+    }
+    // Código, Localização, Lote (as found unless typed), both dates, Qtd. Cont. + Enter.
+    void contarNaPagina(const QString &codigo, const QString &local, const QString &lote, const QString &quantidade)
+    {
+        for (const QString &texto : {codigo, local, lote, QString(), QString(), quantidade})
+            campo(texto);
     }
 
 private Q_SLOTS:
@@ -147,6 +183,86 @@ private Q_SLOTS:
         atalho(j, aSalvar);
         QCOMPARE(textos(), QStringList{QStringLiteral("Registro salvo com sucesso!")});
         QCOMPARE(Armazem::contar(QStringLiteral("select count(*) from Inventario")), 1);
+    }
+
+    void contagemNaBancada()
+    {
+        Armazem::inventario(1, 2, 0, {QStringLiteral("01010101"), QStringLiteral("01010102")});
+        TFrmInventario &j = janela(Contagem);
+        ativar(j);
+        abrir(j, QStringLiteral("1"));
+        QVERIFY(j.PaginaVisivel(TFrmInventario::PagContagem));
+        auto *pgc = filho<QTabWidget>(j, QStringLiteral("PgcInventario"));
+        pgc->setCurrentIndex(TFrmInventario::PagContagem);
+        auto *pagina = filho<PaginaContagem>(j, QStringLiteral("TabContagem"));
+        filho<QLineEdit>(*pagina, QStringLiteral("EdtCodigoContagem"))->setFocus(Qt::TabFocusReason);
+        contarNaPagina(QStringLiteral("100"), QStringLiteral("01010101"), QStringLiteral("L1"), QStringLiteral("3"));
+        contarNaPagina(QStringLiteral("100"), QStringLiteral("01010101"), QStringLiteral("L1"), QStringLiteral("4")); // replaces
+        QVERIFY2(textos().isEmpty(), qPrintable(textos().join(u'\n')));
+        QCOMPARE(pagina->Pendentes().RecordCount(), 1);
+
+        // Pending counts keep the window open.
+        QVERIFY(!j.close());
+        QCOMPARE(textos(), QStringList{QStringLiteral("[TFrmInventario] Salve ou Cancela digitação...")});
+        QCOMPARE(j.CodigoInventario(), 1);
+        m_amb->roteiro.Limpar();
+        ativar(j);
+
+        // Ctrl+S stores them; the recount of L1 agrees and closes the item.
+        QTest::keyClick(foco(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(textos().isEmpty(), qPrintable(textos().join(u'\n')));
+        QVERIFY(!pagina->TemPendentes());
+        QCOMPARE(Armazem::contar(QStringLiteral("select Status from Inventario where CodInventario = 1")), 1);
+        QCOMPARE(Armazem::contar(QStringLiteral("select Status from InventarioItem where Lote = 'L1'")), 1);
+        ativar(j);
+        filho<QLineEdit>(*pagina, QStringLiteral("EdtCodigoContagem"))->setFocus(Qt::TabFocusReason);
+        contarNaPagina(QStringLiteral("100"), QStringLiteral("01010101"), QStringLiteral("L1"), QStringLiteral("4"));
+        QTest::keyClick(foco(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(textos().isEmpty(), qPrintable(textos().join(u'\n')));
+        QCOMPARE(Armazem::contar(QStringLiteral("select Status from InventarioItem where Lote = 'L1'")), 2);
+        QCOMPARE(Armazem::contar(QStringLiteral("select count(*) from InventarioContagem")), 2);
+        // The items page shows them (reloaded by the page).
+        QVERIFY(j.Itens().Locate({QStringLiteral("Lote")}, {QStringLiteral("L1")}));
+        QCOMPARE(j.Itens().AsInteger(QStringLiteral("NumeroContagem")), 2);
+    }
+
+    void estradaDiaria_data()
+    {
+        QTest::addColumn<bool>("checkList");
+        QTest::newRow("inventário") << false;
+        QTest::newRow("check-list") << true;
+    }
+    void estradaDiaria()
+    {
+        QFETCH(bool, checkList);
+        // Product 200 is short at its picking address.
+        Armazem::estoque(200, QString(), QStringLiteral("02010102"), 2, -4);
+        TFrmInventario &j = janela(Diario);
+        atalho(j, aNovo);
+        QVERIFY(filho<QWidget>(j, QStringLiteral("EdtDtFinal"))->isVisibleTo(&j));
+        // Saving needs the list.
+        atalho(j, aSalvar);
+        QCOMPARE(textos().value(0), QStringLiteral("[TFrmInventario] Aplicar Filtro para selecionar os itens antes de salvar o inventário!"));
+        m_amb->roteiro.Limpar();
+        auto *pagina = filho<PaginaDiario>(j, QStringLiteral("TabDiario"));
+        filho<QRadioButton>(*pagina, QStringLiteral("RbPrioritario"))->click();
+        filho<QCheckBox>(*pagina, QStringLiteral("ChkEstoqueNegativo"))->click();
+        if (checkList)
+            filho<QCheckBox>(*pagina, QStringLiteral("ChkGerarCheckList"))->click();
+        atalho(j, aPesquisar); // Pesquisar applies the daily filter in this mode
+        QVERIFY(pagina->ListaAberta());
+        QCOMPARE(pagina->Diario().RecordCount(), 1);
+        atalho(j, aSalvar);
+        if (checkList) {
+            QCOMPARE(textos(), (QStringList{QStringLiteral("CheckList 1, gerado com sucesso!!!"), QStringLiteral("Registro salvo com sucesso!")}));
+            QCOMPARE(Armazem::contar(QStringLiteral("select count(*) from Inventario")), 0);
+            QCOMPARE(Armazem::contar(QStringLiteral("select count(*) from TbEstoqueCheckList")), 1);
+        } else {
+            QCOMPARE(textos(), (QStringList{QStringLiteral("Novo Inventário Criado. Código: 1"), QStringLiteral("Registro salvo com sucesso!")}));
+            QCOMPARE(Armazem::contar(QStringLiteral("select TipoInventario from Inventario where CodInventario = 1")), 1);
+            QCOMPARE(Armazem::contar(QStringLiteral("select CodProduto from InventarioProduto where CodInventario = 1")), 200);
+        }
+        QVERIFY(!j.Habilitado());
     }
 };
 

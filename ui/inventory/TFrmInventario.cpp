@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -173,7 +174,8 @@ void TFrmInventario::criarCabecalho()
     l->setContentsMargins(0, 0, 0, 0);
     EdtCodInventario = nomeado(new QLineEdit(painel), QStringLiteral("EdtCodInventario"), QStringLiteral("Código"));
     EdtCodInventario->setMaximumWidth(120);
-    lblCodInventario = rotulo(QStringLiteral("&Código"), EdtCodInventario, painel);
+    // The daily mode opens no inventory by code; its page takes the letter.
+    lblCodInventario = rotulo(m_modo == Diario ? QStringLiteral("Código") : QStringLiteral("&Código"), EdtCodInventario, painel);
     btnPesquisar = nomeado(new QToolButton(painel), QStringLiteral("btnPesquisar"), QStringLiteral("Pesquisar Inventário"));
     btnPesquisar->setText(QStringLiteral("..."));
     btnPesquisar->setFocusPolicy(Qt::StrongFocus);
@@ -215,7 +217,7 @@ void TFrmInventario::criarPainelInformacao()
     CbStatus = nomeado(new QComboBox(PnlInformation), QStringLiteral("CbStatus"), QStringLiteral("Status"));
     CbStatus->addItems({QStringLiteral("Aberto"), QStringLiteral("Em Contagem"), QStringLiteral("Finalizado"), QStringLiteral("Cancelado")});
     CbStatus->setEnabled(false);
-    f->addRow(rotulo(QStringLiteral("&Status"), CbStatus, PnlInformation), CbStatus);
+    f->addRow(rotulo(QStringLiteral("Status"), CbStatus, PnlInformation), CbStatus);
 
     const auto dataHora = [this, f](const QString &texto, const QString &nome, QDateEdit *&data, QLineEdit *&hora) {
         data = caixaData(QStringLiteral("Edt") + nome, QString(texto).remove(u'&'), PnlInformation);
@@ -263,7 +265,7 @@ void TFrmInventario::criarPainelInformacao()
     LblGerencial = new LinkRelatorio(QStringLiteral("Gerencial"), QStringLiteral("LblGerencial"), relatorios);
     LblFinalizar = new LinkRelatorio(QStringLiteral("Finali&zar"), QStringLiteral("LblFinalizar"), relatorios);
     LblAjustes = new LinkRelatorio(QStringLiteral("A&justes"), QStringLiteral("LblAjustes"), relatorios);
-    LblConsolidado = new LinkRelatorio(QStringLiteral("C&onsolidado"), QStringLiteral("LblConsolidado"), relatorios);
+    LblConsolidado = new LinkRelatorio(QStringLiteral("Consolidado"), QStringLiteral("LblConsolidado"), relatorios);
     LblExportarAjustes = new LinkRelatorio(QStringLiteral("Exportar Aj&ustes"), QStringLiteral("LblExportarAjustes"), relatorios);
     for (QWidget *w : std::initializer_list<QWidget *>{LblGerencial, LblFinalizar, LblAjustes, LblConsolidado, LblExportarAjustes})
         r->addWidget(w);
@@ -308,6 +310,9 @@ void TFrmInventario::criarPaginas()
     PgcInventario->addTab(m_diario, QStringLiteral("Diário"));
     m_contagem = nomeado(new PaginaContagem(*this, PgcInventario), QStringLiteral("TabContagem"));
     PgcInventario->addTab(m_contagem, QStringLiteral("Contagem"));
+    m_contagem->installEventFilter(this);
+    for (QWidget *w : m_contagem->findChildren<QWidget *>())
+        w->installEventFilter(this);
     criarPaginaContagemItem();
     criarPaginaDivergencia();
     connect(PgcInventario, &QTabWidget::currentChanged, this, &TFrmInventario::paginaAlterada);
@@ -326,6 +331,21 @@ void TFrmInventario::showEvent(QShowEvent *evento)
 }
 
 void TFrmInventario::executar(const std::function<void()> &acao) { ExecutarMostrandoErro(acao, this); }
+
+bool TFrmInventario::eventFilter(QObject *objeto, QEvent *evento)
+{
+    const bool sobrepor = evento->type() == QEvent::ShortcutOverride;
+    if (sobrepor || evento->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->key() == Qt::Key_S && tecla->modifiers() == Qt::ControlModifier && PaginaVisivel(PagContagem)) {
+            tecla->accept();
+            if (!sobrepor)
+                executar([this] { m_contagem->Salvar(); });
+            return true;
+        }
+    }
+    return TfrmPadrao::eventFilter(objeto, evento);
+}
 
 // ------------------------------------------------------------------ states
 

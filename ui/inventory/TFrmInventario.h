@@ -120,6 +120,9 @@ public:
 protected:
     bool PodeFechar() override;
     void showEvent(QShowEvent *evento) override;
+    // Ctrl+S on the "Contagem" page stores the pending counts (the main window's Salvar
+    // belongs to the inventory record).
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     // layout (TFrmInventario.cpp)
@@ -143,6 +146,7 @@ private:
     void prepararItens(ResultSet &pItens);
     EstiloLinha estiloItem(const ResultSet &cds, int posicao, const QString &campo) const;
     void ordenarItens(int pColuna);
+    void emAguardeSeLongo(const std::function<void()> &passo);
     void ajustarColunasDivergencia();
     void itemAtualObrigatorio() const;
     void conferirAdministrador() const;

@@ -278,8 +278,12 @@ void TFrmInventario::AtualizarItens()
         }
         LblFinalizar->setEnabled(!pendente);
     }
+    // Address lists come ordered by address already: sorting them again costs a pass.
     const QString ordem = DbgItens->Dados().IndexFieldNames();
-    itens.SetIndexFieldNames(ordem.isEmpty() ? QStringLiteral("Localizacao") : ordem);
+    if (!ordem.isEmpty())
+        itens.SetIndexFieldNames(ordem);
+    else if (tipo == TipoPrioritario || tipo == TipoDiario)
+        itens.SetIndexFieldNames(QStringLiteral("Localizacao"));
     DbgItens->Carregar(std::move(itens));
     AplicarFiltroItens(CbExibirItens->currentIndex());
 }
@@ -313,12 +317,7 @@ void TFrmInventario::AplicarFiltroItens(int pFiltro)
     default:
         break;
     }
-    const bool longo = itens.TotalLinhas() > 20000;
-    if (longo)
-        TfrmAguarde::MostrarAguarde();
-    itens.SetFiltro(filtro);
-    if (longo)
-        TfrmAguarde::FecharAguarde();
+    emAguardeSeLongo([&] { itens.SetFiltro(filtro); });
     m_filtroItens = filtro;
 }
 
@@ -333,8 +332,7 @@ void TFrmInventario::ordenarItens(int pColuna)
     // The display address sorts as its raw text (the same order, without formatting each row).
     if (campo.compare(QLatin1String("Endereco"), Qt::CaseInsensitive) == 0)
         campo = QStringLiteral("Localizacao");
-    Aguarde aguarde;
-    OrdenarColuna(itens, campo);
+    emAguardeSeLongo([&] { OrdenarColuna(itens, campo); });
 }
 
 void TFrmInventario::ajustarColunasDivergencia()
@@ -344,6 +342,17 @@ void TFrmInventario::ajustarColunasDivergencia()
     const int historico2 = DbgItens->Modelo().ColunaDoCampo(QStringLiteral("Historico2"));
     if (historico2 >= 0)
         DbgItens->setColumnHidden(historico2, true);
+}
+
+void TFrmInventario::emAguardeSeLongo(const std::function<void()> &passo)
+{
+    // Lists this long take a noticeable moment to filter or sort.
+    if (DbgItens->Dados().TotalLinhas() <= 20000) {
+        passo();
+        return;
+    }
+    Aguarde aguarde;
+    passo();
 }
 
 void TFrmInventario::itemAtualObrigatorio() const

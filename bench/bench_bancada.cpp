@@ -1,0 +1,281 @@
+// bench-bancada: times the inventory workbench's heavy paths on a generated warehouse.
+//
+//   bench-bancada [--posicoes N] [--motor sqlite|postgresql]
+//
+// A general inventory of every address is saved and every stock position counted (one in 7
+// one unit more, one in 50 left uncounted), as bench-inventario does. Then, offscreen, the
+// workbench opens it (items loaded into the grid's model and the first paint), switches
+// "Exibir" to each filter and sorts by a column title; each figure is set against the bare
+// item-list query (PegarItensEndereco) of the same run. Targets: opening at most twice the
+// bare query; a filter or a sort at most 0.5 s. Without --posicoes the size is 100 000;
+// without --motor SQLite runs, and PostgreSQL too when ARVIO_TEST_PG names a server.
+
+#include "Conexao.h"
+#include "ContextoPrincipal.h"
+#include "DadosDemo.h"
+#include "DataLink.h"
+#include "Erro.h"
+#include "Esquema.h"
+#include "GradeResultSet.h"
+#include "Log.h"
+#include "PastaPrograma.h"
+#include "RelogioSistema.h"
+#include "TFrmInventario.h"
+#include "TInventario.h"
+#include "TUsuario.h"
+#include "TdmPrincipal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+QTextStream &saida()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+qint64 medir(const std::function<void()> &trabalho)
+{
+    QElapsedTimer t;
+    t.start();
+    trabalho();
+    return t.elapsed();
+}
+
+void linha(const QString &passo, qint64 ms, const QString &nota = QString())
+{
+    saida() << QStringLiteral("  %1 %2 ms").arg(passo, -44).arg(ms, 8) << (nota.isEmpty() ? QString() : QStringLiteral("   ") + nota)
+            << Qt::endl;
+}
+
+class RelogioParado final : public RelogioSistema
+{
+public:
+    void Definir(const QDateTime &) override {}
+};
+
+DadosConexao servidorPg(const QString &banco) { return DataLink::servidorPostgres(qEnvironmentVariable("ARVIO_TEST_PG"), banco); }
+
+// A program folder with the generated warehouse (DadosDemo, as bench-inventario loads it) and
+// the gateway open on it; removed at the end.
+class Armazem
+{
+public:
+    Armazem(Motor motor, int posicoes)
+    {
+        const QString pasta = m_dir.path() + u'/';
+        PastaPrograma::definir(pasta);
+        QSettings(pasta + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat).setValue(QStringLiteral("Log/Level"), QStringLiteral("WARN"));
+        TLoggerSingleton::Reiniciar();
+        DadosConexao dados;
+        QString provider;
+        if (motor == Motor::SQLite) {
+            dados.servidor = pasta + QStringLiteral("ArvioWMS.db");
+            QFile(dados.servidor).open(QIODevice::WriteOnly);
+            provider = DataLink::montarSqlite(QStringLiteral("ArvioWMS.db"));
+        } else {
+            m_bancoPg = QStringLiteral("arvio_bancada_%1").arg(getpid());
+            auto adm = Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
+            adm->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg);
+            adm->Executar(QStringLiteral("CREATE DATABASE ") + m_bancoPg);
+            dados = servidorPg(m_bancoPg);
+            provider = DataLink::montarPostgres(dados.servidor, dados.porta, dados.banco, dados.usuario, dados.senha);
+        }
+        auto c = Conexao::abrir(dados, QStringLiteral("carga"));
+        Esquema::Criar(*c);
+        DadosDemo::Carregar(*c, DadosDemo::Opcoes{posicoes, 12345, QDate()});
+        c.reset();
+        DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"), provider);
+        TdmPrincipal::Criar(&m_relogio);
+    }
+    ~Armazem()
+    {
+        TdmPrincipal::Destruir();
+        TLoggerSingleton::Reiniciar();
+        PastaPrograma::definir(QString());
+        if (m_bancoPg.isEmpty())
+            return;
+        try {
+            Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"))
+                ->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg + QStringLiteral(" WITH (FORCE)"));
+        } catch (const Erro &) {
+        }
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_bancoPg;
+    RelogioParado m_relogio;
+};
+
+class Principal final : public ContextoPrincipal
+{
+public:
+    Principal()
+    {
+        m_usuario->Codigo = 1;
+        m_usuario->Nome = QStringLiteral("bench");
+    }
+    std::shared_ptr<TUsuario> Usuario() const override { return m_usuario; }
+    std::shared_ptr<TImpressora> Impressora() const override { return nullptr; }
+    QString NomeComputador() const override { return QStringLiteral("BENCH"); }
+    QString Path() const override { return QString(); }
+    void HabilitarAtalhos() override {}
+
+private:
+    std::shared_ptr<TUsuario> m_usuario = std::make_shared<TUsuario>();
+};
+
+// A counted general inventory of every address; returns its code.
+int inventarioContado()
+{
+    TInventario inv;
+    inv.Data = QDate::currentDate();
+    inv.Usuario = QStringLiteral("bench");
+    const int codigo = inv.SalvarEscopo(EscopoInventario{});
+    ResultSet rs = TdmPrincipal::Instancia().cntPrincipal().Abrir(
+        QStringLiteral("select COD_PROD, LOTE, LOCALIZACAO, DTFAB, DTVENCTO, QUANTIDADE from ESTOQUE"
+                       " where LOCALIZACAO in (select Localizacao from InventarioEndereco where CodInventario = :c)"),
+        {{"c", codigo}});
+    std::vector<ContagemPendente> lote;
+    int n = 0;
+    for (rs.First(); !rs.Eof(); rs.Next(), ++n) {
+        if (n % 50 == 49)
+            continue;
+        ContagemPendente p;
+        p.CodProduto = rs.AsInt64(QStringLiteral("COD_PROD"));
+        p.Lote = rs.AsString(QStringLiteral("LOTE"));
+        p.Localizacao = rs.AsString(QStringLiteral("LOCALIZACAO"));
+        p.DtFabricacao = rs.AsDate(QStringLiteral("DTFAB"));
+        p.DtVencimento = rs.AsDate(QStringLiteral("DTVENCTO"));
+        p.QtdEstoque = std::max(0, rs.AsInteger(QStringLiteral("QUANTIDADE")));
+        p.QtdContagem = p.QtdEstoque + (n % 7 == 3 ? 1 : 0);
+        lote.push_back(p);
+        if (lote.size() == 500) {
+            TInventario::SalvarContagens(codigo, lote, QStringLiteral("contador"));
+            lote.clear();
+        }
+    }
+    if (!lote.empty())
+        TInventario::SalvarContagens(codigo, lote, QStringLiteral("contador"));
+    return codigo;
+}
+
+void executar(Motor motor, int posicoes)
+{
+    const QString nomeMotor = motor == Motor::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+    saida() << Qt::endl << QStringLiteral("bench-bancada: %1, %2 posições de estoque").arg(nomeMotor).arg(posicoes) << Qt::endl;
+    Armazem armazem(motor, posicoes);
+    int codigo = 0;
+    linha(QStringLiteral("inventário geral salvo e contado"), medir([&] { codigo = inventarioContado(); }));
+
+    int linhas = 0;
+    const qint64 bruta = medir([&] { linhas = TInventario::PegarItensEndereco(codigo).RecordCount(); });
+    linha(QStringLiteral("consulta pura (PegarItensEndereco)"), bruta, QString::number(linhas) + QStringLiteral(" linhas"));
+
+    Principal principal;
+    auto *janela = new TFrmInventario(Geral);
+    janela->resize(1280, 800);
+    janela->show();
+    QApplication::processEvents();
+    auto *grade = janela->findChild<GradeResultSet *>(QStringLiteral("DbgItens"));
+    const auto pintar = [&] {
+        grade->viewport()->repaint();
+        QApplication::processEvents();
+    };
+    auto *codigoBox = janela->findChild<QLineEdit *>(QStringLiteral("EdtCodInventario"));
+    const qint64 abertura = medir([&] {
+        codigoBox->setText(QString::number(codigo));
+        codigoBox->setModified(true);
+        Q_EMIT codigoBox->editingFinished();
+        pintar();
+    });
+    const auto razao = [bruta](qint64 ms) {
+        return QStringLiteral("%1 x consulta").arg(static_cast<double>(ms) / static_cast<double>(std::max<qint64>(1, bruta)), 0, 'f', 2);
+    };
+    linha(QStringLiteral("abrir (itens no modelo + 1a pintura)"), abertura,
+          razao(abertura) + QStringLiteral(", ") + QString::number(janela->Itens().RecordCount()) + QStringLiteral(" itens (meta <= 2 x)"));
+
+    auto *exibir = janela->findChild<QComboBox *>(QStringLiteral("CbExibirItens"));
+    for (int f = 1; f <= exibir->count(); ++f) {
+        const int filtro = f % exibir->count(); // every filter, then back to "Todos"
+        const qint64 ms = medir([&] {
+            exibir->setCurrentIndex(filtro);
+            pintar();
+        });
+        linha(QStringLiteral("Exibir \"") + exibir->itemText(filtro) + u'"', ms,
+              QString::number(janela->Itens().RecordCount()) + QStringLiteral(" itens (meta <= 500 ms)"));
+    }
+    for (const QString &campo : {QStringLiteral("Produto"), QStringLiteral("Endereco"), QStringLiteral("QtdDivergencia")}) {
+        const int coluna = grade->Modelo().ColunaDoCampo(campo);
+        const qint64 ms = medir([&] {
+            Q_EMIT grade->horizontalHeader()->sectionClicked(coluna);
+            pintar();
+        });
+        linha(QStringLiteral("ordenar pelo título ") + campo, ms, QStringLiteral("meta <= 500 ms"));
+    }
+    delete janela;
+}
+
+[[noreturn]] void uso()
+{
+    std::fprintf(stderr, "uso: bench-bancada [--posicoes N] [--motor sqlite|postgresql]\n");
+    std::exit(2);
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int posicoes = 100000;
+    QList<Motor> motores;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const QString valor = i + 1 < args.size() ? args.at(i + 1) : QString();
+        bool ok = true;
+        if (a == u"--posicoes")
+            ok = (posicoes = valor.toInt(&ok)) > 0 && ok;
+        else if (a == u"--motor" && (valor == u"sqlite" || valor == u"postgresql"))
+            motores = {valor == u"sqlite" ? Motor::SQLite : Motor::PostgreSQL};
+        else
+            uso();
+        if (!ok)
+            uso();
+        ++i;
+    }
+    if (motores.isEmpty()) {
+        motores = {Motor::SQLite};
+        if (!qEnvironmentVariableIsEmpty("ARVIO_TEST_PG"))
+            motores << Motor::PostgreSQL;
+    }
+    if (motores.contains(Motor::PostgreSQL) && qEnvironmentVariableIsEmpty("ARVIO_TEST_PG")) {
+        std::fprintf(stderr, "bench-bancada: ARVIO_TEST_PG não definido\n");
+        return 2;
+    }
+    try {
+        for (Motor motor : motores)
+            executar(motor, posicoes);
+    } catch (const Erro &e) {
+        std::fprintf(stderr, "bench-bancada: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
