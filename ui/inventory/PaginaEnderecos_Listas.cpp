@@ -133,6 +133,7 @@ bool PaginaEnderecos::EnderecoNoEscopo(const QString &pLocalizacao) const
 void PaginaEnderecos::carregarDisponiveis(const ResultSet &enderecos)
 {
     ResultSet lista = CopiarLinhas(enderecos, disponiveisVazia());
+    const int total = lista.RecordCount();
     m_setorDisponivel.clear();
     m_setorDisponivel.reserve(lista.RecordCount());
     const int nome = lista.IndiceCampo(NmEndereco);
@@ -141,7 +142,7 @@ void PaginaEnderecos::carregarDisponiveis(const ResultSet &enderecos)
         m_setorDisponivel.insert(lista.ValorEm(linha, nome).toString(), lista.ValorEm(linha, setor).toInt());
     m_grdDisponiveis->CarregarLista(std::move(lista));
     m_grdDisponiveis->DefinirMarcacao(Ativo);
-    m_contexto.DefinirTextoStatus(QStringLiteral("Endereços Disponíveis: ") + QString::number(m_setorDisponivel.size()));
+    m_contexto.DefinirTextoStatus(QStringLiteral("Endereços Disponíveis: ") + QString::number(total));
 }
 
 void PaginaEnderecos::ListarEnderecosDisponiveis()
