@@ -197,7 +197,7 @@ TfrmVisualizarRelatorio::TfrmVisualizarRelatorio(DefinicaoRelatorio definicao, Q
     m_lblTotal->setObjectName(QStringLiteral("LblTotalPaginas"));
     barra->addWidget(m_lblTotal);
     acao(QStringLiteral("AcProxima"), QStringLiteral("&Próxima"), QKeySequence(Qt::Key_PageDown), [this] { IrParaPagina(m_atual + 1); });
-    acao(QStringLiteral("AcUltima"), QStringLiteral("Últi&ma"), QKeySequence(Qt::Key_End),
+    acao(QStringLiteral("AcUltima"), QStringLiteral("Ú&ltima"), QKeySequence(Qt::Key_End),
          [this] { IrParaPagina(m_documento->TotalPaginas() - 1); });
     barra->addSeparator();
     m_cbZoom = new QComboBox(this);
