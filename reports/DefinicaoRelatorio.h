@@ -157,7 +157,7 @@ struct DefinicaoRelatorio
 // and the maker's address. Variables vModulo, vVersao and vUsuario start empty: the report
 // window fills them (VariaveisPadrao does).
 DefinicaoRelatorio RelatorioPadrao(const QString &tituloJanela, const QString &nomeRelatorio,
-                                   const QString &tituloSistema = QStringLiteral("ARVIO WMS"));
+                                   const QString &tituloSistema = QStringLiteral("TORVAN WMS"));
 
 // vModulo (application title), vVersao (Sistema::VersaoSistema) and vUsuario.
 void VariaveisPadrao(DefinicaoRelatorio &definicao, const QString &modulo, const QString &versao,

@@ -73,7 +73,7 @@ const char *grupoEstacao = "Email";
 
 QString CorpoEmailRelatorio()
 {
-    return QStringLiteral("Email enviado pelo Arvio WMS");
+    return QStringLiteral("Email enviado pelo Torvan WMS");
 }
 
 ContaEmail ContaEmail::DoSistema()

@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -129,13 +132,30 @@ private slots:
         QVERIFY(GerarPdf(doc, pdf));
         const QString texto = QString::fromUtf8(executar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
         for (const QString &esperado :
-             {QStringLiteral("Estoque Por Lote"), QStringLiteral("ARVIO WMS"), QStringLiteral("Módulo: Arvio WMS - Inventário"),
+             {QStringLiteral("Estoque Por Lote"), QStringLiteral("TORVAN WMS"), QStringLiteral("Módulo: Arvio WMS - Inventário"),
               QStringLiteral("Versão: 4.11.38.3"), QStringLiteral("Usuário: Maria José"), QStringLiteral("1 - Produto nº 1"),
               QStringLiteral("120 - Produto nº 120"), QStringLiteral("Total geral: 10.890,00 em 120 produtos"),
               QStringLiteral("Pág: 1 de %1").arg(doc.TotalPaginas())})
             QVERIFY2(texto.contains(esperado), qPrintable(esperado));
         QVERIFY(!texto.contains(QStringLiteral("'Maria José'")));
         QCOMPARE(texto.count(QLatin1Char('\f')), doc.TotalPaginas());
+    }
+
+    // Printing goes through QPrinter and keeps the chosen page range.
+    void impressaoComIntervalo()
+    {
+        DocumentoRelatorio doc(RelatorioExemplo::definicao(120));
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(arquivo(QStringLiteral("impresso.pdf")));
+        impressora.setPrintRange(QPrinter::PageRange);
+        impressora.setFromTo(2, 3);
+        QVERIFY(Imprimir(doc, impressora));
+        const QString texto = QString::fromUtf8(executar(QStringLiteral("pdftotext"), {arquivo(QStringLiteral("impresso.pdf")), QStringLiteral("-")}));
+        QCOMPARE(texto.count(QLatin1Char('\f')), 2);
+        QVERIFY(texto.contains(QStringLiteral("Pág: 2 de %1").arg(doc.TotalPaginas())));
+        QVERIFY(texto.contains(QStringLiteral("Pág: 3 de %1").arg(doc.TotalPaginas())));
+        QVERIFY(!texto.contains(QStringLiteral("Pág: 1 de")));
     }
 
     void xlsxCelulasTipadas()
@@ -241,32 +261,43 @@ private slots:
 
     // --- e-mail
 
-    void emailEntregueComPdf()
+    // The preview writes the PDF in the "Relatorio" folder and sends it to the account the user
+    // confirms (the warehouse's account, corrected here to the local server).
+    void emailPelaPrevia()
     {
+        BancoTeste::Ambiente ambiente(BancoTeste::Conteudo::Demo);
         const quint16 porta = portaLivre();
         QProcess servidor;
         iniciarPython(servidor, {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"), QStringLiteral("-l"),
                                  QStringLiteral("127.0.0.1:%1").arg(porta)});
         QVERIFY(aguardarPorta(porta));
 
-        DocumentoRelatorio doc(RelatorioExemplo::definicao(30));
-        const QString pdf = arquivo(QStringLiteral("Relatório Estoque por Lote.Pdf"));
-        QVERIFY(GerarPdf(doc, pdf));
-        ContaEmail conta;
-        conta.servidor = QStringLiteral("127.0.0.1");
-        conta.porta = porta;
-        conta.remetente = QStringLiteral("wms@arvio.local");
-        conta.destinatarios = {QStringLiteral("gerente@arvio.local"), QStringLiteral("estoque@arvio.local")};
-        EnviarEmail(conta, doc.Definicao().titulo, CorpoEmailRelatorio(), pdf);
+        RoteiroMensagens roteiro;
+        QString destinatariosPropostos;
+        roteiro.RoteirizarDialogo([&](QDialog &d) {
+            destinatariosPropostos = d.findChild<QLineEdit *>(QStringLiteral("EdtDestinatarios"))->text();
+            d.findChild<QLineEdit *>(QStringLiteral("EdtServidor"))->setText(QStringLiteral("127.0.0.1"));
+            d.findChild<QSpinBox *>(QStringLiteral("EdtPorta"))->setValue(porta);
+            d.findChild<QLineEdit *>(QStringLiteral("EdtDestinatarios"))
+                ->setText(QStringLiteral("gerente@arvio.local; estoque@arvio.local"));
+            return int(QDialog::Accepted);
+        });
+        TfrmVisualizarRelatorio previa(RelatorioExemplo::definicao(30));
+        previa.findChild<QAction *>(QStringLiteral("AcEmail"))->trigger();
+        QCOMPARE(roteiro.Textos(), QStringList{QStringLiteral("E-mail enviado.")});
+        QVERIFY(!destinatariosPropostos.isEmpty());
+        QVERIFY(QFile::exists(PastaRelatorio() + QStringLiteral("Relatório Estoque por Lote.Pdf")));
+        QCOMPARE(ContaEmail::DoSistema().servidor, QStringLiteral("127.0.0.1"));   // remembered by the station
 
         QTest::qWait(300);   // the server prints what it received
         servidor.terminate();
         servidor.waitForFinished(5000);
         const QString recebido = QString::fromUtf8(servidor.readAll());
         for (const QString &esperado :
-             {QStringLiteral("To: <gerente@arvio.local>, <estoque@arvio.local>"), QStringLiteral("Content-Type: application/pdf"),
-              QStringLiteral("Content-Transfer-Encoding: base64"), QStringLiteral("JVBERi0"),   // "%PDF-"
-              QStringLiteral("Email enviado pelo Arvio WMS"), QStringLiteral("Subject: =?UTF-8?B?UmVsYXTDs3JpbyBFc3RvcXVlIHBvciBMb3Rl?="),
+             {QStringLiteral("From: <wms@arvio.local>"), QStringLiteral("To: <gerente@arvio.local>, <estoque@arvio.local>"),
+              QStringLiteral("Content-Type: application/pdf"), QStringLiteral("Content-Transfer-Encoding: base64"),
+              QStringLiteral("JVBERi0"),   // "%PDF-"
+              QStringLiteral("Email enviado pelo Torvan WMS"), QStringLiteral("Subject: =?UTF-8?B?UmVsYXTDs3JpbyBFc3RvcXVlIHBvciBMb3Rl?="),
               QStringLiteral("filename=\"Relatório Estoque por Lote.Pdf\"")})
             QVERIFY2(recebido.contains(esperado), qPrintable(esperado + QStringLiteral("\n---\n") + recebido.left(3000)));
     }
