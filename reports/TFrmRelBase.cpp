@@ -31,7 +31,6 @@ QString nomeUsuario()
 TFrmRelBase::TFrmRelBase(const QString &pCaption, QWidget *pai) : QDialog(pai)
 {
     setWindowTitle(pCaption);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     PnHeader = new QFrame(this);
     PnHeader->setObjectName(QStringLiteral("PnHeader"));

@@ -7,8 +7,11 @@
 #include "Aplicacao.h"
 #include "GradeResultSet.h"
 #include "RelGradeSetores.h"
+#include "RelCaixaData.h"
+#include "RelCheckList.h"
 #include "RoteiroMensagens.h"
 #include "ServicoRelatoriosInventario.h"
+#include "TInventario.h"
 #include "TFrmCheckListAnalise.h"
 #include "TFrmInventarioAnalise.h"
 #include "TFrmQrpListaEndereco.h"
@@ -20,7 +23,9 @@
 #include "TfrmVisualizarRelatorio.h"
 
 #include <QCheckBox>
+#include <QChartView>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -331,6 +336,253 @@ private Q_SLOTS:
         QVERIFY(!w.ChkPicking->hasFocus());
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
+    }
+
+    // ---------------------------------------------------------------- analysis windows
+
+    void analiseAjuste_data()
+    {
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<QString>("tipo"); // G, P or none
+        QTest::addColumn<int>("tipoAjuste");
+        QTest::addColumn<QString>("esperado"); // rows CodProduto|QtdAjuste, or the error
+        const QString semAjuste = QStringLiteral("[TFrmRelatorioInvAnaliseAjuste] Não existem ajuste para Gerar Relatório!!!");
+        QTest::newRow("só inicial, geográfico") << QStringLiteral("1") << QString() << QStringLiteral("G") << 0 << QStringLiteral("1002|-8");
+        QTest::newRow("faixa, prioritário") << QStringLiteral("1") << QStringLiteral("2") << QStringLiteral("P") << 0
+                                           << QStringLiteral("1003|1");
+        QTest::newRow("faltas") << QStringLiteral("1") << QStringLiteral("2") << QStringLiteral("G") << 1 << QStringLiteral("1002|-8");
+        QTest::newRow("sobras") << QStringLiteral("1") << QStringLiteral("2") << QStringLiteral("G") << 2 << QString();
+        QTest::newRow("códigos vazios") << QString() << QString() << QStringLiteral("P") << 0 << semAjuste;
+        QTest::newRow("sem tipo") << QStringLiteral("1") << QString() << QString() << 0
+                                  << QStringLiteral("[TFrmRelatorioInvAnaliseAjuste] Selecione o Tipo do(s) Inventário(s)...");
+    }
+    void analiseAjuste()
+    {
+        QFETCH(QString, inicial);
+        QFETCH(QString, final);
+        QFETCH(QString, tipo);
+        QFETCH(int, tipoAjuste);
+        QFETCH(QString, esperado);
+        TFrmRelatorioInvAnaliseAjuste w;
+        QCOMPARE(w.Atalhos(), ConjuntoAtalhos{aPesquisar});
+        QTest::keyClicks(w.EdtCodInvIni, inicial);
+        w.EdtCodInvFin->setText(final);
+        w.RbTipoInvGeo->setChecked(tipo == QLatin1String("G"));
+        w.RbTipoInvPrio->setChecked(tipo == QLatin1String("P"));
+        const QString erro = BancoTeste::mensagemDe([&] { w.ExecutarAtalho(aPesquisar); }, QString());
+        if (esperado.startsWith(u'[')) {
+            QCOMPARE(erro, esperado);
+            QCOMPARE(w.Atalhos(), ConjuntoAtalhos{aPesquisar});
+            return;
+        }
+        QCOMPARE(erro, QString());
+        QCOMPARE(w.Atalhos(), (ConjuntoAtalhos{aPesquisar, aExportar, aImprimir}));
+        w.CbTipoAjuste->setCurrentIndex(tipoAjuste);
+        const QStringList campos{QStringLiteral("CodProduto"), QStringLiteral("QtdAjuste")};
+        QCOMPARE(linhas(w.DbgTransfPick->Dados(), campos), esperado);
+        // The print takes the rows shown: none gives the information box.
+        const auto previa = esperarPrevia();
+        w.ExecutarAtalho(aImprimir);
+        if (esperado.isEmpty()) {
+            QCOMPARE(roteiro->Textos(), QStringList{QStringLiteral("Não há dados para gerar relatório...")});
+        } else {
+            QCOMPARE(previa->titulo, QStringLiteral("Inventário - Análise de Ajustes"));
+            QVERIFY(previa->textos.contains(esperado.section(u'|', 0, 0)));
+        }
+        // A new start code empties the list and the end code.
+        QTest::keyClicks(w.EdtCodInvIni, QStringLiteral("3"));
+        QVERIFY(w.DbgTransfPick->Dados().IsEmpty());
+        QVERIFY(w.EdtCodInvFin->text().isEmpty());
+    }
+
+    void resumo_data()
+    {
+        QTest::addColumn<QString>("dataInicial");
+        QTest::addColumn<QString>("dataFinal");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("sem filtro") << QString() << QString() << 0 << QString() << QStringLiteral("Total Registros: 4");
+        QTest::newRow("só data final") << QString() << QStringLiteral("15/01/2026") << 0 << QString() << QStringLiteral("Total Registros: 3");
+        QTest::newRow("prioritário") << QString() << QString() << 2 << QString() << QStringLiteral("Total Registros: 1");
+        QTest::newRow("produto") << QString() << QString() << 0 << QStringLiteral("1001") << QStringLiteral("Total Registros: 2");
+        QTest::newRow("data inválida") << QStringLiteral("31/02/2026") << QString() << 0 << QString()
+                                       << QStringLiteral("'31/02/2026' não é uma data válida");
+    }
+    void resumo()
+    {
+        QFETCH(QString, dataInicial);
+        QFETCH(QString, dataFinal);
+        QFETCH(int, tipo);
+        QFETCH(QString, produto);
+        QFETCH(QString, esperado);
+        TFrmRelInventarioResumo w;
+        QTest::keyClicks(w.EdtDataInicio, dataInicial.remove(u'/'));
+        QTest::keyClicks(w.EdtDataFinal, dataFinal.remove(u'/'));
+        w.CbTipo->setCurrentIndex(tipo);
+        w.CbEdtProduto->setText(produto);
+        const QString erro = BancoTeste::mensagemDe([&] { w.ExecutarAtalho(aPesquisar); }, QString());
+        if (!erro.isEmpty()) {
+            QCOMPARE(erro, esperado);
+            return;
+        }
+        QCOMPARE(w.Label1->text(), esperado);
+        QCOMPARE(QStringLiteral("Total Registros: ") + QString::number(w.DbgInventario->Dados().RecordCount()), esperado);
+        w.CbTipo->setCurrentIndex(tipo == 0 ? 1 : 0);
+        QCOMPARE(w.Label1->text(), QStringLiteral("Total Registros: "));
+        QVERIFY(w.DbgInventario->Dados().IsEmpty());
+    }
+
+    void resumoImpresso()
+    {
+        TFrmRelInventarioResumo w;
+        QTest::keyClicks(w.EdtDataFinal, QStringLiteral("15012026"));
+        const auto previa = esperarPrevia();
+        w.ExecutarAtalho(aImprimir);
+        QCOMPARE(previa->titulo, QStringLiteral("Relatórios - Inventários"));
+        QVERIFY(previa->textos.contains(QStringLiteral("Relatório de Inventariados")));
+        QVERIFY(previa->textos.contains(QStringLiteral("Arroz")));
+        QVERIFY(!previa->textos.contains(QStringLiteral("Café"))); // inventory 2 is after the final date
+    }
+
+    // ---------------------------------------------------------------- check-lists
+
+    // Check-list 1 (addresses, status 1): a line equal, one divergent, one not counted;
+    // check-list 2 (products, finished): one line equal.
+    void checkLists()
+    {
+        Conexao &c = cnt();
+        c.Executar(QStringLiteral("insert into TbEstoqueCheckList (IdCheckList, Data, Tipo, CdUsuario, Status) values"
+                                  " (1, '2026-01-05', 'G', 1, 1), (2, '2026-01-06', 'P', 1, 2)"));
+        const int l1 = arm->lote(1001, QStringLiteral("L1"));
+        const auto linha = [&](int lista, qint64 produto, int lote, int endereco, int estoque, QVariant contagem) {
+            const bool contado = !contagem.isNull();
+            c.Executar(QStringLiteral("insert into TbEstoqueCheckListProduto (IdCheckList, CdProduto, CdLote, CdEndereco, QtdEstoque,"
+                                      " QtdContagem, CdUsuario, DataHora) values (:i, :p, :l, :e, :q, :c, :u, :d)"),
+                       {{"i", lista}, {"p", produto}, {"l", lote}, {"e", endereco}, {"q", estoque}, {"c", contagem},
+                        {"u", contado ? QVariant(1) : QVariant(QMetaType(QMetaType::Int))},
+                        {"d", contado ? QVariant(QDateTime(QDate(2026, 1, 5), QTime(10, 0))) : QVariant(QMetaType(QMetaType::QDateTime))}});
+        };
+        linha(1, 1001, l1, cd0101, 12, 12);
+        linha(1, 1001, l1, cd0201, 5, 3);
+        linha(1, 1001, l1, cd0201, 4, QVariant(QMetaType(QMetaType::Int)));
+        linha(2, 1001, l1, cd0101, 2, 2);
+    }
+
+    void checkListAnalise_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("resultado");
+        QTest::addColumn<QString>("totais"); // LblReg|LblEstoqIni|LblEstoqConf
+        QTest::newRow("sem status: só status 0") << -1 << 3 << QStringLiteral("0|0|0");
+        QTest::newRow("todos") << 3 << 3 << QStringLiteral("4|23|17");
+        QTest::newRow("aberto (em conferência)") << 0 << 3 << QStringLiteral("3|21|15");
+        QTest::newRow("finalizado") << 1 << 3 << QStringLiteral("1|2|2");
+        QTest::newRow("não contados") << 3 << 0 << QStringLiteral("1|4|0");
+        QTest::newRow("divergentes") << 3 << 1 << QStringLiteral("1|5|3");
+        QTest::newRow("assertivos") << 3 << 2 << QStringLiteral("2|14|14");
+    }
+    void checkListAnalise()
+    {
+        QFETCH(int, status);
+        QFETCH(int, resultado);
+        QFETCH(QString, totais);
+        checkLists();
+        TFrmCheckListAnalise w;
+        QCOMPARE(w.Atalhos(), ConjuntoAtalhos{aPesquisar});
+        w.CbStatusCheckList->setCurrentIndex(status);
+        w.CbResultado->setCurrentIndex(resultado);
+        w.ExecutarAtalho(aPesquisar);
+        QCOMPARE(w.LblReg->text() + u'|' + w.LblEstoqIni->text() + u'|' + w.LblEstoqConf->text(), totais);
+        QCOMPARE(w.Atalhos(), (ConjuntoAtalhos{aPesquisar, aExportar, aImprimir}));
+        // Accurate lines are green, divergent ones red, lines nobody counted keep the grid's colours.
+        const ResultSet &rs = w.DbgCheckListConsulta->Dados();
+        for (int i = 0; i < rs.RecordCount(); ++i) {
+            const QColor fundo = RelCheckList::EstiloLinha(rs, i).fundo;
+            const QVariant contagem = rs.ValorEm(i, rs.IndiceCampo(QStringLiteral("QtdContagem")));
+            const QVariant estoque = rs.ValorEm(i, rs.IndiceCampo(QStringLiteral("QtdEstoque")));
+            QCOMPARE(fundo, contagem.isNull() ? QColor() : contagem.toInt() == estoque.toInt() ? QColor(Qt::green) : QColor(Qt::red));
+        }
+        w.CbResultado->setCurrentIndex(resultado == 3 ? 0 : 3);
+        QCOMPARE(w.LblReg->text(), QStringLiteral("0"));
+        QCOMPARE(w.Atalhos(), ConjuntoAtalhos{aPesquisar});
+    }
+
+    void checkListConsulta_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<int>("linhas");
+        QTest::addColumn<bool>("fechamento");
+        QTest::addColumn<int>("status");
+        QTest::newRow("em conferência") << QStringLiteral("1") << 3 << true << 1;
+        QTest::newRow("finalizado") << QStringLiteral("2") << 1 << false << 2;
+        QTest::newRow("sem cabeçalho") << QStringLiteral("abc") << 0 << true << -1;
+    }
+    void checkListConsulta()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(int, linhas);
+        QFETCH(bool, fechamento);
+        QFETCH(int, status);
+        checkLists();
+        TFrmRelCheckListConsulta w;
+        QVERIFY(!w.GrpFechamento->isEnabled());
+        w.EdtIdCheckList->setText(codigo);
+        w.Carregar();
+        QCOMPARE(w.DbgCheckListConsulta->Dados().RecordCount(), linhas);
+        QCOMPARE(w.GrpFechamento->isEnabled(), fechamento);
+        QCOMPARE(w.CbStatusCheckList->currentIndex(), status);
+        QCOMPARE(w.Atalhos().contains(aExportar), linhas > 0);
+    }
+
+    void checkListFinalizado()
+    {
+        checkLists();
+        TFrmRelCheckListConsulta w;
+        w.EdtIdCheckList->setText(QStringLiteral("1"));
+        w.Carregar();
+        QCOMPARE(w.EdtData->text(), QStringLiteral("05/01/2026"));
+        roteiro->ResponderNao();
+        w.LblFinalizar->click();
+        QVERIFY(w.GrpFechamento->isEnabled());
+        roteiro->ResponderSim();
+        w.LblFinalizar->click();
+        QVERIFY(roteiro->Ultima()->texto.endsWith(QStringLiteral("\n\nDeseja FINALIZAR o CheckList?")));
+        QCOMPARE(w.CbStatusCheckList->currentIndex(), 2);
+        QVERIFY(!w.GrpFechamento->isEnabled());
+    }
+
+    // ---------------------------------------------------------------- dashboard
+
+    void painelAtualizaNoProximoTique()
+    {
+        arm->endereco(QStringLiteral("0202"), 1);
+        const int geo = arm->inventario(2, 0, {QStringLiteral("0201"), QStringLiteral("0202")});
+        TFrmInventarioAnalise w;
+        QCOMPARE(w.TmAtualizazarAnalise->interval(), 30000);
+        QVERIFY(w.TmAtualizazarAnalise->isActive());
+        QCOMPARE(w.EdtEndTotal->text(), QStringLiteral("2"));
+        QCOMPARE(w.EdtEndPend->text(), QStringLiteral("2"));
+        QCOMPARE(w.LblPercPend->text(), QStringLiteral("100.00%"));
+        QCOMPARE(w.LblPercCont->text(), QStringLiteral("0.00%"));
+        QCOMPARE(w.LblPercAssert->text(), QStringLiteral("0.00%")); // nothing counted: no division by zero
+
+        TInventario::SalvarContagens(geo, {ContagemPendente{1001, QStringLiteral("0201"), QString(), {}, {}, 0, 0}},
+                                     QStringLiteral("bia"));
+        QCOMPARE(w.EdtEndCont->text(), QStringLiteral("0")); // nothing changes before the tick
+        w.TmAtualizazarAnaliseTimer();
+        QCOMPARE(w.EdtInvContagem->text(), QStringLiteral("1"));
+        QCOMPARE(w.EdtEndPend->text(), QStringLiteral("1"));
+        QCOMPARE(w.EdtEndCont->text(), QStringLiteral("1"));
+        QCOMPARE(w.LblPercCont->text(), QStringLiteral("50.00%"));
+        QCOMPARE(w.EdtEndAssertivo->text(), QStringLiteral("1"));
+        QCOMPARE(w.EdtEndRecont->text(), QStringLiteral("1")); // total minus accurate
+        QCOMPARE(linhas(w.DBGrid2->Dados(), {QStringLiteral("Usuario"), QStringLiteral("Contagem")}), QStringLiteral("bia|1"));
+        QVERIFY(w.TmAtualizazarAnalise->isActive());
+        QVERIFY(w.ChtEnderecos->chart() && w.ChtUsuarios->chart());
+        w.close();
+        QVERIFY(!w.TmAtualizazarAnalise->isActive());
     }
 };
 
