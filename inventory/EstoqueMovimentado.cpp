@@ -82,7 +82,7 @@ QString sqlMovimentadas(bool escopoProduto)
                "            inner join InventarioContagemFinal fnl on fnl.CodInventarioItem = itm.CodInventarioItem\n"
                "            inner join InventarioContagem cnt on cnt.CodContagem = fnl.CodContagem\n"
                "            left join InventarioContagemEstoque ice on ice.CodContagem = fnl.CodContagem\n"
-               "                and ice.CodInventarioItem = itm.CodInventarioItem\n"
+               "                and ice.CodInventarioItem = itm.CodInventarioItem and ice.DataHora = cnt.DataHora\n"
                "            where itm.CodInventario = :pCodInventario and itm.Status = 2) con\n"
                "      where con.QtdEstoqueAtual <> con.QtdEstoqueContagem\n"
                "      union all\n"
