@@ -2,6 +2,7 @@
 
 #include "Erro.h"
 #include "Log.h"
+#include "PastaPrograma.h"
 #include "Windows1252.h"
 
 #include <QFile>
@@ -39,6 +40,8 @@ ConfiguracaoEstacao ConfiguracaoEstacao::Ler(const QString &arquivoIni)
 
 void ConfiguracaoEstacao::Gravar(const QString &arquivoIni) const
 {
+    // The configuration file also holds the password key: readable by its owner only.
+    PastaPrograma::ArquivoPrivado(arquivoIni);
     QSettings ini(arquivoIni, QSettings::IniFormat);
     ini.setValue(ChaveImpressora, impressora);
     ini.setValue(ChavePorta, porta);

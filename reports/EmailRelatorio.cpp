@@ -107,6 +107,7 @@ ContaEmail ContaEmail::DoSistema()
 
 void ContaEmail::LembrarNaEstacao() const
 {
+    PastaPrograma::ArquivoPrivado(PastaPrograma::arquivoConfiguracao());
     QSettings ini(PastaPrograma::arquivoConfiguracao(), QSettings::IniFormat);
     ini.beginGroup(QLatin1String(grupoEstacao));
     ini.setValue(QStringLiteral("Servidor"), servidor);

@@ -99,6 +99,9 @@ private Q_SLOTS:
         QCOMPARE(arquivo.value(QStringLiteral("ESTACAO/Impressora")).toInt(), 2);
         QCOMPARE(arquivo.value(QStringLiteral("ESTACAO/Porta")).toString(), QStringLiteral("\\\\SRV\\ZEBRA"));
         QCOMPARE(arquivo.value(QStringLiteral("Log/Level")).toString(), QStringLiteral("DEBUG"));
+        const QFileDevice::Permissions permissoes = QFile::permissions(ini());
+        QVERIFY(permissoes.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(!(permissoes & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)));
         QCOMPARE(m_contexto->impressora->Modelo, TImpressoraModelo::imZebraZPL2);
         QCOMPARE(m_contexto->impressora->Porta, QStringLiteral("\\\\SRV\\ZEBRA"));
 
