@@ -47,6 +47,14 @@ QString tipoEndereco(const QString &pEnderecoTipo)
     return pEnderecoTipo.isEmpty() ? QString() : QStringLiteral("ve.NmEnderecoTipo = :pEnderecoTipo");
 }
 
+// The type parameter is bound only when tipoEndereco put it in the statement.
+Parametros comTipo(Parametros pParametros, const QString &pEnderecoTipo)
+{
+    if (!pEnderecoTipo.isEmpty())
+        pParametros.push_back({"pEnderecoTipo", pEnderecoTipo.left(255)});
+    return pParametros;
+}
+
 // The candidate columns of the shortage analyses, for an address ve and a product prd.
 const QString ColunasCandidato = QStringLiteral(
     "prd.CdProduto, prd.NmProduto, ve.CdEndereco, ve.NmEndereco, ve.CdEnderecoSetor, ve.NmEnderecoSetor, ve.NmEnderecoTipo");
@@ -118,7 +126,7 @@ ResultSet TInventario::GeograficoFaltas(const QDate &pdataInicial, const QDate &
                              "left join vEndereco ve on ve.CdEndereco = c.CdEndereco")
             + onde({tipoEndereco(pEnderecoTipo), setoresEm(QStringLiteral("ve.CdEnderecoSetor"), pSetor)})
             + QStringLiteral("\ngroup by ") + ColunasCandidato + QStringLiteral("\norder by ve.NmEndereco, prd.NmProduto"),
-        {{"pDataInicial", pdataInicial}, {"pDataFinal", pDataFinal}, {"pEnderecoTipo", pEnderecoTipo.left(255)}});
+        comTipo({{"pDataInicial", pdataInicial}, {"pDataFinal", pDataFinal}}, pEnderecoTipo));
 }
 
 ResultSet TInventario::EstoqueNegativo(const QString &pEnderecoTipo, const QList<int> &pSetor)
@@ -132,7 +140,7 @@ ResultSet TInventario::EstoqueNegativo(const QString &pEnderecoTipo, const QList
                                  + onde({QStringLiteral("ep.QtLote < 0"), tipoEndereco(pEnderecoTipo),
                                          setoresEm(QStringLiteral("ve.CdEnderecoSetor"), pSetor)})
                                  + QStringLiteral("\ngroup by ") + ColunasCandidato,
-                             {{"pEnderecoTipo", pEnderecoTipo.left(255)}});
+                             comTipo({}, pEnderecoTipo));
 }
 
 ResultSet TInventario::EnderecoPendente()
