@@ -10,6 +10,7 @@
 // bare query; a filter or a sort at most 0.5 s. Without --posicoes the size is 100 000;
 // without --motor SQLite runs, and PostgreSQL too when ARVIO_TEST_PG names a server.
 
+#include "ArmazemBench.h"
 #include "Conexao.h"
 #include "ContextoPrincipal.h"
 #include "DadosDemo.h"
@@ -42,12 +43,6 @@
 
 namespace {
 
-QTextStream &saida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
 qint64 medir(const std::function<void()> &trabalho)
 {
     QElapsedTimer t;
@@ -61,66 +56,6 @@ void linha(const QString &passo, qint64 ms, const QString &nota = QString())
     saida() << QStringLiteral("  %1 %2 ms").arg(passo, -44).arg(ms, 8) << (nota.isEmpty() ? QString() : QStringLiteral("   ") + nota)
             << Qt::endl;
 }
-
-class RelogioParado final : public RelogioSistema
-{
-public:
-    void Definir(const QDateTime &) override {}
-};
-
-DadosConexao servidorPg(const QString &banco) { return DataLink::servidorPostgres(qEnvironmentVariable("ARVIO_TEST_PG"), banco); }
-
-// A program folder with the generated warehouse (DadosDemo, as bench-inventario loads it) and
-// the gateway open on it; removed at the end.
-class Armazem
-{
-public:
-    Armazem(Motor motor, int posicoes)
-    {
-        const QString pasta = m_dir.path() + u'/';
-        PastaPrograma::definir(pasta);
-        QSettings(pasta + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat).setValue(QStringLiteral("Log/Level"), QStringLiteral("WARN"));
-        TLoggerSingleton::Reiniciar();
-        DadosConexao dados;
-        QString provider;
-        if (motor == Motor::SQLite) {
-            dados.servidor = pasta + QStringLiteral("ArvioWMS.db");
-            QFile(dados.servidor).open(QIODevice::WriteOnly);
-            provider = DataLink::montarSqlite(QStringLiteral("ArvioWMS.db"));
-        } else {
-            m_bancoPg = QStringLiteral("arvio_bancada_%1").arg(getpid());
-            auto adm = Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
-            adm->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg);
-            adm->Executar(QStringLiteral("CREATE DATABASE ") + m_bancoPg);
-            dados = servidorPg(m_bancoPg);
-            provider = DataLink::montarPostgres(dados.servidor, dados.porta, dados.banco, dados.usuario, dados.senha);
-        }
-        auto c = Conexao::abrir(dados, QStringLiteral("carga"));
-        Esquema::Criar(*c);
-        DadosDemo::Carregar(*c, DadosDemo::Opcoes{posicoes, 12345, QDate()});
-        c.reset();
-        DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"), provider);
-        TdmPrincipal::Criar(&m_relogio);
-    }
-    ~Armazem()
-    {
-        TdmPrincipal::Destruir();
-        TLoggerSingleton::Reiniciar();
-        PastaPrograma::definir(QString());
-        if (m_bancoPg.isEmpty())
-            return;
-        try {
-            Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"))
-                ->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg + QStringLiteral(" WITH (FORCE)"));
-        } catch (const Erro &) {
-        }
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_bancoPg;
-    RelogioParado m_relogio;
-};
 
 class Principal final : public ContextoPrincipal
 {
@@ -179,7 +114,7 @@ void executar(Motor motor, int posicoes)
 {
     const QString nomeMotor = motor == Motor::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
     saida() << Qt::endl << QStringLiteral("bench-bancada: %1, %2 posições de estoque").arg(nomeMotor).arg(posicoes) << Qt::endl;
-    Armazem armazem(motor, posicoes);
+    ArmazemBench armazem(motor, posicoes, QStringLiteral("arvio_bancada_"));
     int codigo = 0;
     linha(QStringLiteral("inventário geral salvo e contado"), medir([&] { codigo = inventarioContado(); }));
 

@@ -10,6 +10,7 @@
 // and the worst time of each. Without --motor SQLite always runs and PostgreSQL runs when
 // ARVIO_TEST_PG names a server ("host=... port=... user=... password=...").
 
+#include "ArmazemBench.h"
 #include "Conexao.h"
 #include "DadosDemo.h"
 #include "DataLink.h"
@@ -35,76 +36,6 @@
 #include <vector>
 
 namespace {
-
-QTextStream &saida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-class RelogioParado final : public RelogioSistema
-{
-public:
-    void Definir(const QDateTime &) override {}
-};
-
-DadosConexao servidorPg(const QString &banco)
-{
-    return DataLink::servidorPostgres(qEnvironmentVariable("ARVIO_TEST_PG"), banco);
-}
-
-// A program folder with a generated warehouse and the gateway open on it, removed at the end.
-class Armazem
-{
-public:
-    Armazem(Motor motor, int posicoes)
-    {
-        if (!m_dir.isValid())
-            throw Erro(QStringLiteral("pasta temporária indisponível"));
-        const QString pasta = m_dir.path() + u'/';
-        PastaPrograma::definir(pasta);
-        QSettings(pasta + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat).setValue(QStringLiteral("Log/Level"), QStringLiteral("WARN"));
-        TLoggerSingleton::Reiniciar();
-        DadosConexao dados;
-        QString provider;
-        if (motor == Motor::SQLite) {
-            dados.servidor = pasta + QStringLiteral("ArvioWMS.db");
-            QFile(dados.servidor).open(QIODevice::WriteOnly);
-            provider = DataLink::montarSqlite(QStringLiteral("ArvioWMS.db"));
-        } else {
-            m_bancoPg = QStringLiteral("arvio_bench_contagem_%1").arg(getpid());
-            Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"))->Executar(QStringLiteral("CREATE DATABASE ") + m_bancoPg);
-            dados = servidorPg(m_bancoPg);
-            provider = DataLink::montarPostgres(dados.servidor, dados.porta, dados.banco, dados.usuario, dados.senha);
-        }
-        {
-            auto c = Conexao::abrir(dados, QStringLiteral("carga"));
-            Esquema::Criar(*c);
-            DadosDemo::Carregar(*c, DadosDemo::Opcoes{posicoes, 12345, QDate()});
-        }
-        DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"), provider);
-        TdmPrincipal::Criar(&m_relogio);
-    }
-
-    ~Armazem()
-    {
-        TdmPrincipal::Destruir();
-        TLoggerSingleton::Reiniciar();
-        PastaPrograma::definir(QString());
-        if (m_bancoPg.isEmpty())
-            return;
-        try {
-            Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"))
-                ->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg + QStringLiteral(" WITH (FORCE)"));
-        } catch (const Erro &) {
-        }
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_bancoPg;
-    RelogioParado m_relogio;
-};
 
 struct Posicao
 {
@@ -161,7 +92,7 @@ void executar(Motor motor, int posicoes, int consultas)
             << Qt::endl;
     QElapsedTimer carga;
     carga.start();
-    Armazem armazem(motor, posicoes);
+    ArmazemBench armazem(motor, posicoes, QStringLiteral("arvio_bench_contagem_"));
     saida() << QStringLiteral("  carga do armazém gerado: %1 ms").arg(carga.elapsed()) << Qt::endl;
 
     const std::vector<QStringList> estoque = amostra(QStringLiteral("select est.COD_PROD, est.LOCALIZACAO from ESTOQUE est"
