@@ -568,6 +568,55 @@ void ResultSet::SetIndexFieldNames(const QString &chaves)
     reconstruirVisao(linhaAtual());
 }
 
+// Each key is read once per row (a calculated field is computed once, not at every comparison)
+// and texts are compared without going through QVariant.
+void ResultSet::ordenarVisao(const std::vector<int> &chaves)
+{
+    struct Chave
+    {
+        std::vector<QVariant> valores; // by position in m_visao
+        std::vector<QString> textos;   // the same, when every value is a text or NULL
+        bool texto = true;
+    };
+    std::vector<Chave> lidas(chaves.size());
+    for (size_t k = 0; k < chaves.size(); ++k) {
+        Chave &chave = lidas[k];
+        chave.valores.reserve(m_visao.size());
+        for (size_t linha : m_visao) {
+            chave.valores.push_back(valorBruto(linha, chaves[k]));
+            const QVariant &v = chave.valores.back();
+            if (!v.isNull() && v.typeId() != QMetaType::QString)
+                chave.texto = false;
+        }
+        if (chave.texto) {
+            chave.textos.reserve(chave.valores.size());
+            for (const QVariant &v : chave.valores)
+                chave.textos.push_back(v.toString());
+        }
+    }
+    std::vector<size_t> ordem(m_visao.size());
+    for (size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = i;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
+        for (const Chave &chave : lidas) {
+            const QVariant &va = chave.valores[a];
+            const QVariant &vb = chave.valores[b];
+            int c;
+            if (chave.texto && !va.isNull() && !vb.isNull())
+                c = QString::compare(chave.textos[a], chave.textos[b], Qt::CaseInsensitive);
+            else
+                c = compararVariantes(va, vb);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<size_t> visao(m_visao.size());
+    for (size_t i = 0; i < ordem.size(); ++i)
+        visao[i] = m_visao[ordem[i]];
+    m_visao = std::move(visao);
+}
+
 void ResultSet::reconstruirVisao(size_t manterLinha)
 {
     const size_t total = m_larguraArmazenada ? m_linhas.size() / m_larguraArmazenada : 0;
@@ -593,16 +642,8 @@ void ResultSet::reconstruirVisao(size_t manterLinha)
     for (const QString &parte : m_chaves.split(u';', Qt::SkipEmptyParts))
         if (!parte.trimmed().isEmpty())
             chaves.push_back(indiceObrigatorio(parte.trimmed()));
-    if (!chaves.empty()) {
-        std::stable_sort(m_visao.begin(), m_visao.end(), [&](size_t a, size_t b) {
-            for (int indice : chaves) {
-                const int c = compararVariantes(valorBruto(a, indice), valorBruto(b, indice));
-                if (c != 0)
-                    return c < 0;
-            }
-            return false;
-        });
-    }
+    if (!chaves.empty())
+        ordenarVisao(chaves);
     int posicao = 0;
     if (manterLinha != SIZE_MAX) {
         const auto it = std::find(m_visao.begin(), m_visao.end(), manterLinha);

@@ -136,6 +136,7 @@ private:
     QVariant converter(const QVariant &valor, TipoCampo tipo) const;
     size_t linhaAtual() const;
     void reconstruirVisao(size_t manterLinha = SIZE_MAX);
+    void ordenarVisao(const std::vector<int> &chaves);
     void reconstruirIndiceNomes();
     int indiceObrigatorio(const QString &nome) const;
     void avisarEstrutura();

@@ -373,8 +373,7 @@ private Q_SLOTS:
         janela.ExecutarAtalho(aExportar);
         QFile planilha(arquivo);
         QVERIFY(planilha.open(QIODevice::ReadOnly));
-        QStringDecoder utf16(QStringConverter::Utf16);
-        const QString conteudo = utf16(planilha.readAll());
+        const QString conteudo = QString::fromUtf8(planilha.readAll());
         for (const char *esperado : {"Situação", "Produto vencido", "Inativo"})
             QVERIFY2(conteudo.contains(msg(esperado)), esperado);
     }
