@@ -1,5 +1,7 @@
 #include "ServicoRelatoriosInventario.h"
 
+#include "TFrmQrpHistoricoDivergencia.h"
+
 #include "ContextoPrincipal.h"
 #include "Erro.h"
 #include "ExportacaoRelatorio.h"
@@ -106,3 +108,5 @@ QString ServicoRelatoriosInventario::ExportarAjustes(int pCodInventario)
     Mensagens::AbrirUrl(QUrl::fromLocalFile(arquivo));
     return arquivo;
 }
+
+void ServicoRelatoriosInventario::EmitirHistoricoDivergencia(QWidget *pJanela) { TFrmQrpHistoricoDivergencia::Emitir(pJanela); }

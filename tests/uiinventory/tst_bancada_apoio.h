@@ -28,6 +28,8 @@ class RelatoriosFalsos final : public ServicoRelatorios
 public:
     RelatoriosFalsos() { ServicoRelatorios::Definir(this); }
     ~RelatoriosFalsos() override { ServicoRelatorios::Definir(nullptr); }
+    void EmitirHistoricoDivergencia(QWidget *) override { ++listasDeMotivos; }
+    int listasDeMotivos = 0;
     void EmitirInventario(RelatorioInventario pRelatorio, int pCodInventario, QWidget *) override
     {
         pedidos.append({pRelatorio, pCodInventario});

@@ -6,6 +6,7 @@
 #include "GradeResultSet.h"
 #include "ManutencaoBanco.h"
 #include "RoteiroMensagens.h"
+#include "ServicoRelatorios.h"
 #include "TFrmAnaliseBancoDados.h"
 #include "TFrmEnderecoPesquisar.h"
 #include "TFrmHistoricoDivergencia.h"
@@ -298,7 +299,20 @@ private Q_SLOTS:
         janela.show();
         QCOMPARE(janela.windowTitle(), msg("Histórico de Divergência"));
         QCOMPARE(janela.CodigoFuncao(), 74);
-        QCOMPARE(janela.Atalhos(), (ConjuntoAtalhos{aNovo, aExportar, aPesquisar}));
+        QCOMPARE(janela.Atalhos(), (ConjuntoAtalhos{aNovo, aExportar, aImprimir, aPesquisar}));
+        {
+            // Imprimir asks the report module for the printed list of reasons.
+            struct Relatorios final : ServicoRelatorios
+            {
+                void EmitirInventario(RelatorioInventario, int, QWidget *) override {}
+                void EmitirHistoricoDivergencia(QWidget *janela) override { pedidoPor = janela; }
+                QWidget *pedidoPor = nullptr;
+            } relatorios;
+            ServicoRelatorios::Definir(&relatorios);
+            janela.ExecutarAtalho(aImprimir);
+            ServicoRelatorios::Definir(nullptr);
+            QCOMPARE(relatorios.pedidoPor, &janela);
+        }
         auto *codigo = filho<QLineEdit>(janela, "edtCodigo");
         auto *texto = filho<QLineEdit>(janela, "EdtHistorico");
         auto *status = filho<QComboBox>(janela, "cbStatus");

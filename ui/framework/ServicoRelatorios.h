@@ -22,6 +22,8 @@ public:
     // Shows, prints or exports one report of inventory pCodInventario on behalf of pJanela.
     // Errors are exceptions carrying the message the user sees.
     virtual void EmitirInventario(RelatorioInventario pRelatorio, int pCodInventario, QWidget *pJanela) = 0;
+    // The printed list of every divergence reason, previewed on behalf of pJanela.
+    virtual void EmitirHistoricoDivergencia(QWidget *pJanela) = 0;
 
     // The installed service; throws Erro when none is installed.
     static ServicoRelatorios &Atual();

@@ -1,5 +1,7 @@
 #include "TFrmHistoricoDivergencia.h"
 
+#include "ServicoRelatorios.h"
+
 #include "ApoioPesquisa.h"
 #include "ExportarPlanilha.h"
 #include "Mensagens.h"
@@ -80,8 +82,7 @@ void TFrmHistoricoDivergencia::Desabilitar()
     btnPesquisar->setEnabled(true);
     EdtHistorico->setEnabled(false);
     cbStatus->setEnabled(false);
-    // The printed list of reasons is not offered here (no report of its own in this module).
-    DefinirAtalhos({aNovo, aExportar, aPesquisar});
+    DefinirAtalhos({aNovo, aExportar, aImprimir, aPesquisar});
 }
 
 void TFrmHistoricoDivergencia::Habilitar()
@@ -193,4 +194,10 @@ void TFrmHistoricoDivergencia::Exportar()
     const ResultSet motivos = TFrmHistoricoDivergenciaPesquisar::Motivos(0, QStringLiteral("%"));
     if (!motivos.IsEmpty())
         ExportarPlanilha(motivos, this);
+}
+
+void TFrmHistoricoDivergencia::Imprimir()
+{
+    TfrmPadrao::Imprimir();
+    ServicoRelatorios::Atual().EmitirHistoricoDivergencia(this);
 }

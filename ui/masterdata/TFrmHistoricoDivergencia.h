@@ -27,6 +27,7 @@ public:
     void GravarRegistro() override;
     void ExcluirRegistro() override;
     void Pesquisar() override;
+    void Imprimir() override;
     void Exportar() override;
 
     // Loads the reason of the code field (what leaving the field does).
