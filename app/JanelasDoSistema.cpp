@@ -3,10 +3,10 @@
 #include "TfrmPrincipal.h"
 
 #include "ServicoAcessoJanelas.h"
-#include "TFrmInventario.h"
+#include "ServicoRelatoriosInventario.h"
 #include "TFrmAnaliseBancoDados.h"
 #include "TFrmHistoricoDivergencia.h"
-#include "ServicoRelatoriosInventario.h"
+#include "TFrmInventario.h"
 #include "TFrmCheckListAnalise.h"
 #include "TFrmInventarioAnalise.h"
 #include "TFrmQrpHistoricoDivergencia.h"
@@ -78,9 +78,6 @@ void InstalarModulos(TfrmPrincipal &principal)
     principal.RegistrarJanela(QStringLiteral("TFrmAnaliseBancoDados"), [] { return new TFrmAnaliseBancoDados(); });
     ServicoRelatorios::Definir(&servicoRelatorios());
     registrarRelatorios(principal);
-    // The windows of the inventory, master-data and report modules are registered here the
-    // same way, by the class name their menu item names (see TfrmPrincipal::criarMenus).
-    Q_UNUSED(principal);
 }
 
 void DesinstalarModulos()
