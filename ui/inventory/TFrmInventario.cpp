@@ -1,5 +1,7 @@
 #include "TFrmInventario.h"
 
+#include "TFrmInventario_Controles.h"
+
 #include "Erro.h"
 #include "FinalizacaoInventario.h"
 #include "Funcoes.h"
@@ -78,20 +80,8 @@ void LinkRelatorio::aplicarAparencia()
 
 namespace {
 
-template <typename T> T *nomeado(T *w, const QString &nome, const QString &acessivel = QString())
-{
-    w->setObjectName(nome);
-    if (!acessivel.isEmpty())
-        w->setAccessibleName(acessivel);
-    return w;
-}
-
-QLineEdit *caixaLeitura(const QString &nome, const QString &acessivel, QWidget *pai)
-{
-    auto *e = nomeado(new QLineEdit(pai), nome, acessivel);
-    e->setReadOnly(true);
-    return e;
-}
+using ControlesInventario::caixaLeitura;
+using ControlesInventario::nomeado;
 
 QLabel *rotulo(const QString &texto, QWidget *buddy, QWidget *pai)
 {

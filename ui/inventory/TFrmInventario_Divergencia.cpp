@@ -1,6 +1,8 @@
 // The "Registrar Divergência" page, finishing and cancelling an inventory.
 #include "TFrmInventario.h"
 
+#include "TFrmInventario_Controles.h"
+
 #include "FinalizacaoInventario.h"
 #include "InventarioCodigos.h"
 #include "Mensagens.h"
@@ -25,28 +27,16 @@
 
 using namespace InventarioCodigos;
 
-namespace {
-QLineEdit *leitura(QWidget *pai, const QString &nome, const QString &acessivel)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setAccessibleName(acessivel);
-    e->setReadOnly(true);
-    return e;
-}
-}
+using ControlesInventario::caixaLeitura;
 
 void TFrmInventario::criarPaginaDivergencia()
 {
     auto *pagina = new QWidget(PgcInventario);
     pagina->setObjectName(QStringLiteral("TabDivergencia"));
-    LblCodProdutoDiv = new QLabel(pagina);
-    LblCodProdutoDiv->setObjectName(QStringLiteral("LblCodProdutoDiv"));
-    LblCodProdutoDiv->setAccessibleName(QStringLiteral("Código do Produto"));
-    LblCodProdutoDiv->setStyleSheet(QStringLiteral("font-weight: bold; color: #8B0000;"));
-    EdtProdutoDiv = leitura(pagina, QStringLiteral("EdtProdutoDiv"), QStringLiteral("Produto"));
-    EdtEnderecoDiv = leitura(pagina, QStringLiteral("EdtEnderecoDiv"), QStringLiteral("Endereço"));
-    EdtLoteDiv = leitura(pagina, QStringLiteral("EdtLoteDiv"), QStringLiteral("Lote"));
+    LblCodProdutoDiv = ControlesInventario::rotuloCodigoProduto(QStringLiteral("LblCodProdutoDiv"), pagina);
+    EdtProdutoDiv = caixaLeitura(QStringLiteral("EdtProdutoDiv"), QStringLiteral("Produto"), pagina);
+    EdtEnderecoDiv = caixaLeitura(QStringLiteral("EdtEnderecoDiv"), QStringLiteral("Endereço"), pagina);
+    EdtLoteDiv = caixaLeitura(QStringLiteral("EdtLoteDiv"), QStringLiteral("Lote"), pagina);
     auto *item = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{LblCodProdutoDiv, EdtProdutoDiv, EdtEnderecoDiv, EdtLoteDiv})
         item->addWidget(w);
@@ -64,7 +54,7 @@ void TFrmInventario::criarPaginaDivergencia()
     BtnPesquisarHistorico->setText(QStringLiteral("..."));
     BtnPesquisarHistorico->setAccessibleName(QStringLiteral("Pesquisar Motivo"));
     BtnPesquisarHistorico->setFocusPolicy(Qt::StrongFocus);
-    EdtHistorico = leitura(grupo, QStringLiteral("EdtHistorico"), QStringLiteral("Motivo"));
+    EdtHistorico = caixaLeitura(QStringLiteral("EdtHistorico"), QStringLiteral("Motivo"), grupo);
     BtnConfirmarHistorico = new QPushButton(QStringLiteral("OK"), grupo);
     BtnConfirmarHistorico->setObjectName(QStringLiteral("BtnConfirmarHistorico"));
     BtnConfirmarHistorico->setAccessibleName(QStringLiteral("Confirmar Motivo"));

@@ -2,6 +2,8 @@
 // the report links.
 #include "TFrmInventario.h"
 
+#include "TFrmInventario_Controles.h"
+
 #include "Funcoes.h"
 #include "InventarioCodigos.h"
 #include "TFrmInventario_Paginas.h"
@@ -194,17 +196,11 @@ void TFrmInventario::criarPaginaContagemItem()
 {
     auto *pagina = new QWidget(PgcInventario);
     pagina->setObjectName(QStringLiteral("TabContagemItem"));
-    LblCodProdutoItem = new QLabel(pagina);
-    LblCodProdutoItem->setObjectName(QStringLiteral("LblCodProdutoItem"));
-    LblCodProdutoItem->setAccessibleName(QStringLiteral("Código do Produto"));
-    LblCodProdutoItem->setStyleSheet(QStringLiteral("font-weight: bold; color: #8B0000;"));
+    LblCodProdutoItem = ControlesInventario::rotuloCodigoProduto(QStringLiteral("LblCodProdutoItem"), pagina);
     auto *f = new QFormLayout;
     f->addRow(LblCodProdutoItem);
     const auto caixa = [pagina, f](const QString &nome, const QString &titulo) {
-        auto *e = new QLineEdit(pagina);
-        e->setObjectName(nome);
-        e->setAccessibleName(titulo);
-        e->setReadOnly(true);
+        auto *e = ControlesInventario::caixaLeitura(nome, titulo, pagina);
         f->addRow(titulo, e);
         return e;
     };
