@@ -35,6 +35,26 @@ void bloqueioDeItens(QList<BloqueioFinalizacao> &bloqueios, Conexao &c, Tipo tip
     bloqueios << b;
 }
 
+// Scope entries nobody counted yet: finishing would book their whole stock as missing.
+void bloqueioDeNaoContados(QList<BloqueioFinalizacao> &bloqueios, Conexao &c, int codInventario)
+{
+    const auto contar = [&](const QString &sql) { return c.Escalar(sql, {{"pCodInventario", codInventario}}, 0).toInt(); };
+    const int enderecos = contar(QStringLiteral("select count(*) from InventarioEndereco inv where inv.CodInventario = :pCodInventario"
+                                                " and not exists (select 1 from InventarioItem itm where itm.CodInventario ="
+                                                " inv.CodInventario and itm.Localizacao = inv.Localizacao)"));
+    const int produtos = contar(QStringLiteral("select count(*) from InventarioProduto inv where inv.CodInventario = :pCodInventario"
+                                               " and not exists (select 1 from InventarioItem itm where itm.CodInventario ="
+                                               " inv.CodInventario and itm.CodProduto = inv.CodProduto)"));
+    for (const auto &[quantidade, descricao] : {std::pair{enderecos, QStringLiteral("Endereços não contados")},
+                                                std::pair{produtos, QStringLiteral("Produtos não contados")}}) {
+        if (quantidade == 0)
+            continue;
+        BloqueioFinalizacao b = bloqueio(Tipo::NaoContados, descricao);
+        b.Quantidade = quantidade;
+        bloqueios << b;
+    }
+}
+
 void bloqueioDeMovimentadas(QList<BloqueioFinalizacao> &bloqueios, Conexao &c, int codInventario)
 {
     ResultSet mov = EstoqueMovimentado::PosicoesMovimentadas(c, codInventario);
@@ -67,6 +87,7 @@ QList<BloqueioFinalizacao> ConferenciaFinalizacao::ProntidaoFinalizacao(int pCod
             bloqueios << bloqueio(Tipo::ForaDeContagem, QStringLiteral("Inventário não está em contagem (")
                                                             + DescricaoStatusBancada(status.toInt()) + u')');
         else {
+            bloqueioDeNaoContados(bloqueios, c, pCodInventario);
             bloqueioDeItens(bloqueios, c, Tipo::AguardandoRecontagem, QStringLiteral("Itens aguardando recontagem"),
                             QStringLiteral("select CodInventarioItem from InventarioItem where CodInventario = :pCodInventario"
                                            " and Status <> 2 order by CodInventarioItem"),

@@ -10,6 +10,7 @@ struct BloqueioFinalizacao
 {
     enum class TipoBloqueio {
         ForaDeContagem,       // the inventory is not counting (missing, open, finished or cancelled)
+        NaoContados,          // scope entries (addresses, products) without any count yet
         AguardandoRecontagem, // items in status 1
         DivergenciaSemMotivo, // divergent items without a reason, when reasons are required
         EstoqueMovimentado,   // positions whose stock moved after the count (EstoqueMovimentado)

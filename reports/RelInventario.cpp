@@ -1,5 +1,7 @@
 #include "RelInventario.h"
 
+#include "Erro.h"
+#include "EstoqueMovimentado.h"
 #include "InventarioCodigos.h"
 #include "MascarasEndereco.h"
 #include "RelComum.h"
@@ -63,6 +65,7 @@ QString TituloPlanilha() { return QStringLiteral("Planilha de Contagem"); }
 QString TituloGerencial() { return QStringLiteral("Relatório Gerencial"); }
 QString TituloConsolidado() { return QStringLiteral("Inventário Consolidado"); }
 QString TituloAjustes() { return QStringLiteral("Inventário - Ajustes"); }
+QString TituloEstoqueMovimentado() { return QStringLiteral("Estoque Movimentado após a Contagem"); }
 
 QMap<QString, QString> Variaveis(const TInventario &pInventario, bool pPlanilha)
 {
@@ -205,6 +208,39 @@ DefinicaoRelatorio Ajustes(int pCodInventario)
                                    Coluna(QStringLiteral("Qtd Final"), QStringLiteral("QtdAtual"), 22, Alinhamento::Direita)});
     LinhasCabecalho(d, linhasInventario);
     d.DefinirConjunto(d.conjuntoMestre, RelatoriosInventario::AjustesInventario(pCodInventario));
+    return d;
+}
+
+DefinicaoRelatorio EstoqueMovimentado(int pCodInventario)
+{
+    ResultSet posicoes = ::EstoqueMovimentado::PosicoesMovimentadas(pCodInventario);
+    if (posicoes.IsEmpty())
+        throw Erro(QStringLiteral("Não há dados para gerar o relatório..."));
+    posicoes.AdicionarCalculado(QStringLiteral("QtdMovimentada"), TipoCampo::Inteiro, [](const ResultSet &r) {
+        return QVariant(r.AsInteger(QStringLiteral("QtdEstoqueAtual")) - r.AsInteger(QStringLiteral("QtdEstoqueContagem")));
+    });
+    DefinicaoRelatorio d = Tabela(TituloEstoqueMovimentado(), TituloEstoqueMovimentado(), QStringLiteral("TORVAN WMS"),
+                                  {Coluna(QStringLiteral("Produto"), QStringLiteral("[CodProduto] - [Produto]"), 54),
+                                   Coluna(QStringLiteral("Localização"), QStringLiteral("Localizacao"), 20),
+                                   Coluna(QStringLiteral("Lote"), QStringLiteral("Lote"), 16),
+                                   Coluna(QStringLiteral("Contado em"), QStringLiteral("DataHoraContagem"), 28, Alinhamento::Esquerda,
+                                          FormatoColuna::DataHora),
+                                   Coluna(QStringLiteral("Qtd Contada"), QStringLiteral("QtdContagem"), 18, Alinhamento::Direita),
+                                   Coluna(QStringLiteral("Est. Contagem"), QStringLiteral("QtdEstoqueContagem"), 18, Alinhamento::Direita),
+                                   Coluna(QStringLiteral("Est. Atual"), QStringLiteral("QtdEstoqueAtual"), 18, Alinhamento::Direita),
+                                   Coluna(QStringLiteral("Movimento"), QStringLiteral("QtdMovimentada"), 18, Alinhamento::Direita)});
+    LinhasCabecalho(d, linhasInventario);
+    d.DefinirConjunto(d.conjuntoMestre, std::move(posicoes));
+
+    // The count of positions and the lines the supervisor signs.
+    const double assinatura = 6 * AlturaLinha;
+    d.resumo.altura = assinatura + 2 * AlturaLinha;
+    d.resumo.Linha(0, 1, 190, 1)
+        .Texto(0, 2, 120, AlturaLinha, QStringLiteral("Posições movimentadas: [COUNT]"), Alinhamento::Esquerda, negrito())
+        .Linha(0, assinatura, 85, assinatura)
+        .Texto(0, assinatura + 0.5, 85, AlturaLinha, QStringLiteral("Supervisor"), Alinhamento::Centro)
+        .Linha(105, assinatura, 190, assinatura)
+        .Texto(105, assinatura + 0.5, 85, AlturaLinha, QStringLiteral("Data"), Alinhamento::Centro);
     return d;
 }
 

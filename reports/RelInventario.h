@@ -25,11 +25,15 @@ DefinicaoRelatorio PlanilhaContagem(ResultSet pItens);                       // 
 DefinicaoRelatorio Gerencial(int pCodInventario, const MascarasEndereco &pMascaras); // "Relatório Gerencial"
 DefinicaoRelatorio Consolidado(int pCodInventario);                          // "Inventário Consolidado"
 DefinicaoRelatorio Ajustes(int pCodInventario);                              // "Inventário - Ajustes"
+// The positions whose stock moved after their count, with both quantities and the lines for
+// the supervisor's signature; raises "Não há dados para gerar o relatório..." when none moved.
+DefinicaoRelatorio EstoqueMovimentado(int pCodInventario);                   // "Estoque Movimentado após a Contagem"
 
 // Window captions (report titles and PDF names).
 QString TituloPlanilha();
 QString TituloGerencial();
 QString TituloConsolidado();
 QString TituloAjustes();
+QString TituloEstoqueMovimentado();
 
 }

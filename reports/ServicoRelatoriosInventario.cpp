@@ -82,6 +82,9 @@ void ServicoRelatoriosInventario::EmitirInventario(RelatorioInventario pRelatori
     case R::Ajustes:
         mostrar(RelInventario::TituloAjustes(), RelInventario::Ajustes(pCodInventario), variaveis, pJanela);
         break;
+    case R::EstoqueMovimentado:
+        mostrar(RelInventario::TituloEstoqueMovimentado(), RelInventario::EstoqueMovimentado(pCodInventario), variaveis, pJanela);
+        break;
     case R::ExportarAjustes:
         break;
     }

@@ -296,6 +296,12 @@ private Q_SLOTS:
         const int inv = montar();
         const QString e0101 = QStringLiteral("0101");
         cnt().Executar(QStringLiteral("insert into TbHistoricoDivergencia (CdHistorico, Historico, Status) values (1, 'Avaria', 1)"));
+        // 0104 not counted yet.
+        const QList<BloqueioFinalizacao> inicio = ConferenciaFinalizacao::ProntidaoFinalizacao(inv, true, true);
+        QCOMPARE(inicio.size(), 1);
+        QCOMPARE(inicio.at(0).Tipo, BloqueioFinalizacao::TipoBloqueio::NaoContados);
+        QCOMPARE(inicio.at(0).Descricao, QStringLiteral("Endereços não contados"));
+        QCOMPARE(inicio.at(0).Quantidade, 1);
         // 1002 at 0102: recounted 7 against 8, a divergence that stays closed; 1001 L1 at
         // 0104: counted 2 where there is nothing, waiting for a recount; L2 at 0101 moved
         // after its count.

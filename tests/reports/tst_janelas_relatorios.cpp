@@ -169,6 +169,26 @@ private Q_SLOTS:
                 || previa->textos.join(u'|').contains(Aplicacao::Titulo()));
     }
 
+    // Counted at 6, picked down to 2 afterwards: both quantities and the signature lines.
+    void estoqueMovimentado()
+    {
+        ServicoRelatoriosInventario servico;
+        const int inv = arm->inventario(2, 1, {QStringLiteral("0201")});
+        QCOMPARE(BancoTeste::mensagemDe([&] { servico.EmitirInventario(R::EstoqueMovimentado, inv, nullptr); }),
+                 QStringLiteral("Não há dados para gerar o relatório..."));
+        arm->estoque(1001, QStringLiteral("L9"), QStringLiteral("0201"), 6);
+        arm->item(inv, 1001, QStringLiteral("0201"), QStringLiteral("L9"), 6, {6});
+        cnt().Executar(QStringLiteral("update ESTOQUE set QUANTIDADE = 2 where LOCALIZACAO = '0201' and LOTE = 'L9'"));
+        const auto previa = esperarPrevia();
+        servico.EmitirInventario(R::EstoqueMovimentado, inv, nullptr);
+        QCOMPARE(previa->titulo, QStringLiteral("Estoque Movimentado após a Contagem"));
+        const QString linha = previa->textos.join(u'|');
+        for (const QString &t : {QStringLiteral("1001 - Arroz|0201|L9"), QStringLiteral("|6|6|2|-4|"),
+                                 QStringLiteral("Posições movimentadas: 1"), QStringLiteral("Supervisor"),
+                                 QString(QStringLiteral("Inventário: ") + QString::number(inv))})
+            QVERIFY2(linha.contains(t), qPrintable(t + QStringLiteral(" ausente em: ") + linha));
+    }
+
     void ajustesSemDireitoRecusados()
     {
         ServicoRelatoriosInventario servico;

@@ -106,7 +106,7 @@ private Q_SLOTS:
                                             << aberto << "Gerencial";
         QTest::newRow("geográfico em contagem")
             << int(Geografico) << 2 << 1 << "Inventário - Geográfico" << "Itens,Endereços,Contagem do Item,Registrar Divergência"
-            << "Pesquisar,Imprimir" << "Gerencial";
+            << "Pesquisar,Imprimir" << "Gerencial,Finalizar";
         QTest::newRow("geral finalizado") << int(Geral) << 0 << 2 << "Inventário - Geral" << "Itens,Contagem do Item"
                                           << "Pesquisar,Imprimir,Exportar" << "Gerencial,Ajustes,Consolidado,ExportarAjustes";
         QTest::newRow("geral cancelado") << int(Geral) << 1 << 3 << "Inventário - Geral" << "Itens" << "Pesquisar,Imprimir" << "";
@@ -114,7 +114,7 @@ private Q_SLOTS:
             << int(Contagem) << 2 << 0 << "Inventário - Contagem" << "Itens,Contagem,Contagem do Item" << aberto << "Gerencial";
         QTest::newRow("contagem, prioritário em contagem")
             << int(Contagem) << 1 << 1 << "Inventário - Contagem"
-            << "Itens,Contagem,Contagem do Item,Registrar Divergência" << "Pesquisar,Imprimir" << "Gerencial";
+            << "Itens,Contagem,Contagem do Item,Registrar Divergência" << "Pesquisar,Imprimir" << "Gerencial,Finalizar";
         QTest::newRow("contagem, finalizado") << int(Contagem) << 2 << 2 << "Inventário - Contagem" << "Itens,Contagem do Item"
                                               << "Pesquisar,Imprimir,Exportar" << "Gerencial,Ajustes,Consolidado,ExportarAjustes";
     }
@@ -278,7 +278,15 @@ private Q_SLOTS:
         QCOMPARE(itensVisiveis(), todos - 2);
         QCOMPARE(total->text(), QString::number(todos - 2));
         exibir->setCurrentIndex(TFrmInventario::FiltroTodos);
-        QVERIFY(!filho<QAbstractButton>(j, QStringLiteral("LblFinalizar"))->isEnabled());
+        // Finalizar lists what is pending; choosing the uncounted addresses shows them.
+        QStringList pendentes;
+        conferir(m_amb->roteiro, &pendentes, [](TFrmConferenciaFinalizacao &p) { escolherBloqueio(p, 0); });
+        filho<QAbstractButton>(j, QStringLiteral("LblFinalizar"))->click();
+        QCOMPARE(pendentes, (QStringList{QStringLiteral("Endereços não contados|3"), QStringLiteral("Itens aguardando recontagem|1"),
+                                         QStringLiteral("Divergências sem motivo|1")}));
+        QCOMPARE(exibir->currentIndex(), int(TFrmInventario::FiltroNaoContados));
+        QCOMPARE(itensVisiveis(), todos - 2);
+        exibir->setCurrentIndex(TFrmInventario::FiltroTodos);
 
         // The recount agrees with the first count; the empty addresses and the picking
         // address are counted; the refresh image reloads.
@@ -297,9 +305,12 @@ private Q_SLOTS:
         QCOMPARE(filho<QLineEdit>(j, QStringLiteral("EdtEstoqueItem"))->text(), QStringLiteral("7"));
         QCOMPARE(filho<GradeResultSet>(j, QStringLiteral("DbgContagemItem"))->Dados().RecordCount(), 2);
 
-        // Finishing stops for the missing reason and shows that item on the reason page.
+        // Finishing lists the missing reason; choosing it shows that item on the reason page.
+        QStringList vistos;
+        conferir(m_amb->roteiro, &vistos, [](TFrmConferenciaFinalizacao &p) { escolherBloqueio(p, 0); });
         filho<QAbstractButton>(j, QStringLiteral("LblFinalizar"))->click();
-        QCOMPARE(textos(), QStringList{QStringLiteral("[TFrmInventario] Informe o Motivo da Divergência para os 1 produtos.")});
+        QCOMPARE(vistos, QStringList{QStringLiteral("Divergências sem motivo|1")});
+        QCOMPARE(textos(), QStringList());
         QCOMPARE(m_amb->roteiro.semResposta, 0);
         QCOMPARE(pgc->currentIndex(), int(TFrmInventario::PagDivergencia));
         QCOMPARE(itensVisiveis(), 1);
@@ -349,34 +360,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("funcoes");
         QTest::addColumn<QString>("exMotivo");
-        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<QStringList>("bloqueios");
+        const QString naoContados = QStringLiteral("Endereços não contados|3");
+        const QString aguardando = QStringLiteral("Itens aguardando recontagem|1");
+        const QString semMotivo = QStringLiteral("Divergências sem motivo|1");
         QTest::newRow("sem a função 73")
             << QList<int>{67} << "1"
-            << QStringList{QStringLiteral("[TFrmInventario] Acesso não permitido!\nVocê não tem permissão de acesso para esta função.")};
-        QTest::newRow("motivo faltando")
-            << QList<int>{67, 73} << "1"
-            << QStringList{QStringLiteral("[TFrmInventario] Informe o Motivo da Divergência para os 1 produtos.")};
-        // Items still waiting: the domain refuses after the confirmation; the error is shown.
-        QTest::newRow("itens aguardando") << QList<int>{67, 73} << "0"
-                                          << QStringList{QStringLiteral("Deseja FINALIZAR o inventário selecionado?"), QString()};
+            << QStringList{naoContados, aguardando, semMotivo, QStringLiteral("Usuário sem permissão para finalizar o inventário (função 73)|")};
+        QTest::newRow("motivo faltando") << QList<int>{67, 73} << "1" << QStringList{naoContados, aguardando, semMotivo};
+        QTest::newRow("motivo dispensado") << QList<int>{67, 73} << "0" << QStringList{naoContados, aguardando};
     }
+    // Every blocker listed at once; finishing not offered, nothing asked, nothing finished.
     void finalizarRecusado()
     {
         QFETCH(QList<int>, funcoes);
         QFETCH(QString, exMotivo);
-        QFETCH(QStringList, mensagens);
+        QFETCH(QStringList, bloqueios);
         parametro(QStringLiteral("ExMotivoDivergência"), exMotivo);
         m_amb->contexto.usuario = usuario(funcoes);
         geralContado();
         TFrmInventario &j = janela(Geral);
         abrir(j, QStringLiteral("1"));
-        m_amb->roteiro.ResponderSim();
+        QStringList vistos;
+        bool finalizar = true;
+        conferir(m_amb->roteiro, &vistos,
+                 [&](TFrmConferenciaFinalizacao &p) { finalizar = filho<QAbstractButton>(p, QStringLiteral("BtnFinalizar"))->isEnabled(); });
         ExecutarMostrandoErro([&] { j.FinalizarInventario(); }, &j);
-        QCOMPARE(textos().size(), mensagens.size());
-        for (int i = 0; i < mensagens.size(); ++i)
-            if (!mensagens.at(i).isEmpty())
-                QCOMPARE(textos().at(i), mensagens.at(i));
-        QCOMPARE(m_amb->roteiro.exibidas.last().icone, IconeMensagem::Erro);
+        QCOMPARE(vistos, bloqueios);
+        QVERIFY(!finalizar);
+        QCOMPARE(textos(), QStringList());
+        QCOMPARE(m_amb->roteiro.classesDialogos, QStringList{QStringLiteral("TFrmConferenciaFinalizacao")});
         QCOMPARE(j.CodigoInventario(), 1);
         QCOMPARE(j.CodigoFuncao(), 67);
         QCOMPARE(Armazem::contar(QStringLiteral("select Status from Inventario where CodInventario = 1")), 1);

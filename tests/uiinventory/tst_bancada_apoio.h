@@ -10,6 +10,7 @@
 #include "Mensagens.h"
 #include "RoteiroMensagens.h"
 #include "ServicoRelatorios.h"
+#include "TFrmConferenciaFinalizacao.h"
 #include "TFrmInventario.h"
 #include "TUsuarioPerfil.h"
 
@@ -135,6 +136,39 @@ inline ContagemPendente contagem(qint64 produto, const QString &endereco, const 
     c.QtdEstoque = estoque;
     c.QtdContagem = quantidade;
     return c;
+}
+
+// The blockers a "Conferência para finalizar" lists, as "caption|quantity".
+inline QStringList bloqueios(const TFrmConferenciaFinalizacao &painel)
+{
+    QStringList r;
+    for (const BloqueioFinalizacao &b : painel.Bloqueios())
+        r << b.Descricao + u'|' + (b.Quantidade > 0 ? QString::number(b.Quantidade) : QString());
+    return r;
+}
+
+// Scripts the next "Conferência para finalizar": copies its blockers to *pVistos, runs
+// pAcao on it (choosing a blocker, resolving positions...) and answers as the panel was left.
+inline void conferir(RoteiroMensagens &roteiro, QStringList *pVistos,
+                     std::function<void(TFrmConferenciaFinalizacao &)> pAcao = {})
+{
+    roteiro.RoteirizarDialogo([=](QDialog &d) {
+        auto *painel = qobject_cast<TFrmConferenciaFinalizacao *>(&d);
+        if (!painel)
+            return int(QDialog::Rejected);
+        if (pVistos)
+            *pVistos = bloqueios(*painel);
+        if (pAcao)
+            pAcao(*painel);
+        return painel->result();
+    });
+}
+
+// Chooses the blocker of row pLinha, as Enter on the blockers list does.
+inline void escolherBloqueio(TFrmConferenciaFinalizacao &painel, int pLinha)
+{
+    painel.GradeBloqueios().Dados().SetRecNo(pLinha);
+    painel.MostrarBloqueio();
 }
 
 }

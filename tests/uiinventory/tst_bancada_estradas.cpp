@@ -124,8 +124,11 @@ private Q_SLOTS:
         abrir(j, QStringLiteral("1"));
         QVERIFY(filho<QAbstractButton>(j, QStringLiteral("LblFinalizar"))->isEnabled());
         // The closed lot that still differs from stock needs its reason: shown on the reason page.
+        QStringList vistos;
+        conferir(m_amb->roteiro, &vistos, [](TFrmConferenciaFinalizacao &p) { escolherBloqueio(p, 0); });
         filho<QAbstractButton>(j, QStringLiteral("LblFinalizar"))->click();
-        QCOMPARE(textos(), QStringList{QStringLiteral("[TFrmInventario] Informe o Motivo da Divergência para os 1 produtos.")});
+        QCOMPARE(vistos, QStringList{QStringLiteral("Divergências sem motivo|1")});
+        QCOMPARE(textos(), QStringList());
         auto *pgc = filho<QTabWidget>(j, QStringLiteral("PgcInventario"));
         QCOMPARE(pgc->currentIndex(), int(TFrmInventario::PagDivergencia));
         QCOMPARE(j.Itens().RecordCount(), 1);

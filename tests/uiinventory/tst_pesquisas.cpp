@@ -8,6 +8,7 @@
 #include "RoteiroMensagens.h"
 #include "ServicoRelatorios.h"
 #include "TFrmAnaliseBancoDados.h"
+#include "TFrmConferenciaFinalizacao.h"
 #include "TFrmEnderecoPesquisar.h"
 #include "TFrmHistoricoDivergencia.h"
 #include "TFrmHistoricoDivergenciaPesquisar.h"
@@ -506,7 +507,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("classe");
         for (const char *classe : {"TFrmInventarioPesquisar", "TFrmEnderecoPesquisar", "TFrmHistoricoDivergenciaPesquisar",
-                                   "TFrmHistoricoDivergencia", "TFrmAnaliseBancoDados"})
+                                   "TFrmHistoricoDivergencia", "TFrmAnaliseBancoDados", "TFrmConferenciaFinalizacao"})
             QTest::newRow(classe) << QString::fromLatin1(classe);
     }
     void acessibilidade()
@@ -521,6 +522,8 @@ private Q_SLOTS:
             janela = std::make_unique<TFrmHistoricoDivergenciaPesquisar>();
         else if (classe == u"TFrmHistoricoDivergencia")
             janela = std::make_unique<TFrmHistoricoDivergencia>();
+        else if (classe == u"TFrmConferenciaFinalizacao")
+            janela = std::make_unique<TFrmConferenciaFinalizacao>(1, true, true, QList<BloqueioFinalizacao>{}, THistorico());
         else
             janela = std::make_unique<TFrmAnaliseBancoDados>();
         janela->setAttribute(Qt::WA_DeleteOnClose, false);

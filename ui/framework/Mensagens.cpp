@@ -2,6 +2,7 @@
 
 #include "Erro.h"
 #include "Log.h"
+#include "TfrmAguarde.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -68,6 +69,8 @@ public:
     int ExecutarModal(QDialog &dialogo) override { return dialogo.exec(); }
 
     void AbrirUrl(const QUrl &url) override { QDesktopServices::openUrl(url); }
+
+    void MostrarProgresso(const QString &texto) override { TfrmAguarde::MensagemAguarde(texto); }
 };
 
 ApresentadorWidgets &widgets()
@@ -126,6 +129,8 @@ QString Mensagens::ArquivoParaSalvar(const PedidoArquivo &pedido, QWidget *pai)
 int Mensagens::ExecutarModal(QDialog &dialogo) { return Apresentador().ExecutarModal(dialogo); }
 
 void Mensagens::AbrirUrl(const QUrl &url) { Apresentador().AbrirUrl(url); }
+
+void Mensagens::Progresso(const QString &texto) { Apresentador().MostrarProgresso(texto); }
 
 void Mensagens::DefinirApresentador(ApresentadorMensagens *apresentador) { atual() = apresentador; }
 

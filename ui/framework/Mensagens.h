@@ -45,6 +45,8 @@ public:
     virtual int ExecutarModal(QDialog &dialogo) = 0;
     // Opens a web address or a local document with the desktop's default program.
     virtual void AbrirUrl(const QUrl &url) = 0;
+    // The step of a long operation, shown in the wait window while it runs.
+    virtual void MostrarProgresso(const QString &texto) = 0;
 };
 
 // The one message service of every window: information, warning, error and question boxes,
@@ -63,6 +65,9 @@ public:
     static QString ArquivoParaSalvar(const PedidoArquivo &pedido, QWidget *pai = nullptr);
     static int ExecutarModal(QDialog &dialogo);
     static void AbrirUrl(const QUrl &url);
+    // Tells the user which step of a long operation is running (in the wait window, which
+    // stays responsive meanwhile).
+    static void Progresso(const QString &texto);
 
     // Replaces where messages appear; nullptr restores the widget implementation. The
     // presenter is not owned.

@@ -24,6 +24,7 @@ void RoteiroMensagens::Limpar()
     pedidosArquivo.clear();
     urlsAbertas.clear();
     classesDialogos.clear();
+    progressos.clear();
     semResposta = 0;
 }
 
@@ -62,3 +63,5 @@ int RoteiroMensagens::ExecutarModal(QDialog &dialogo)
 }
 
 void RoteiroMensagens::AbrirUrl(const QUrl &url) { urlsAbertas << url; }
+
+void RoteiroMensagens::MostrarProgresso(const QString &texto) { progressos << texto; }

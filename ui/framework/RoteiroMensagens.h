@@ -33,6 +33,7 @@ public:
     QList<PedidoArquivo> pedidosArquivo;
     QList<QUrl> urlsAbertas;
     QStringList classesDialogos; // class names of the modal dialogs run
+    QStringList progressos;      // steps of long operations, in order
     int semResposta = 0;
 
     QList<bool> respostas;
@@ -49,4 +50,5 @@ public:
     QString ArquivoParaSalvar(const PedidoArquivo &pedido, QWidget *pai) override;
     int ExecutarModal(QDialog &dialogo) override;
     void AbrirUrl(const QUrl &url) override;
+    void MostrarProgresso(const QString &texto) override;
 };

@@ -14,7 +14,8 @@ public:
         Gerencial,        // "Gerencial" link
         Ajustes,          // "Ajustes" link / "Relatório Ajustes"
         Consolidado,      // "Consolidado" link / "Relatório Consolidado"
-        ExportarAjustes   // "Exportar Ajustes" link and the Exportar action
+        ExportarAjustes,  // "Exportar Ajustes" link and the Exportar action
+        EstoqueMovimentado // positions whose stock moved after their count, for signature
     };
 
     virtual ~ServicoRelatorios() = default;

@@ -48,7 +48,9 @@ TfrmAguarde::TfrmAguarde(QWidget *pai) : QDialog(pai, Qt::Dialog | Qt::Customize
 {
     setObjectName(QStringLiteral("frmAguarde"));
     setWindowTitle(QStringLiteral("Processando..."));
-    setFixedSize(264, 85);
+    // The width is fixed; a long step caption wraps and the window grows downwards.
+    setFixedWidth(264);
+    setMinimumHeight(85);
 
     auto *figura = new QLabel(this);
     figura->setPixmap(ampulheta());
@@ -68,6 +70,7 @@ TfrmAguarde::TfrmAguarde(QWidget *pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     negrito.setBold(true);
     LblMsg->setFont(negrito);
     LblMsg->setStyleSheet(QStringLiteral("color: red;"));
+    LblMsg->setWordWrap(true);
     LblMsg->setVisible(false);
 
     auto *textos = new QVBoxLayout;
@@ -123,6 +126,7 @@ void TfrmAguarde::MensagemAguarde(const QString &texto)
         return;
     unica()->LblMsg->setText(texto);
     unica()->LblMsg->setVisible(true);
+    unica()->adjustSize();
     QCoreApplication::processEvents();
 }
 

@@ -154,7 +154,10 @@ private:
 
     // divergence and cancelling (TFrmInventario_Divergencia.cpp)
     void cancelarMarcado(bool pMarcado);
-    void mostrarFaltaMotivos(int pQuantidade);
+    // "Conferência para finalizar" when something blocks finishing: true to go on finishing.
+    bool conferirFinalizacao();
+    // Only the given items in the list, on the given page.
+    void mostrarItensBloqueados(const QList<int> &pItens, Pagina pPagina);
 
     // save step (TFrmInventario_Salvar.cpp)
     EscopoInventario escopo() const;

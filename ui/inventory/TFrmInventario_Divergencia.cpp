@@ -4,6 +4,8 @@
 #include "TFrmInventario_Controles.h"
 
 #include "FinalizacaoInventario.h"
+#include "TFrmConferenciaFinalizacao.h"
+#include "TUsuario.h"
 #include "InventarioCodigos.h"
 #include "Mensagens.h"
 #include "TFrmInventario_Paginas.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -176,42 +179,70 @@ void TFrmInventario::GravarMotivos()
         AtualizarItens();
 }
 
-void TFrmInventario::mostrarFaltaMotivos(int pQuantidade)
+void TFrmInventario::mostrarItensBloqueados(const QList<int> &pItens, Pagina pPagina)
 {
-    if (PaginaVisivel(PagDivergencia))
-        PgcInventario->setCurrentIndex(PagDivergencia);
+    if (PaginaVisivel(pPagina))
+        PgcInventario->setCurrentIndex(pPagina);
     ResultSet &itens = DbgItens->Dados();
-    const int estoque = itens.IndiceCampo(QStringLiteral("QtdEstoque"));
-    const int contagem = itens.IndiceCampo(QStringLiteral("QtdContagem"));
-    const int historico = itens.IndiceCampo(QStringLiteral("Historico"));
-    const int produto = itens.IndiceCampo(QStringLiteral("CodProduto"));
-    m_filtroItens = [=](const ResultSet &r) {
-        return !r.Valor(produto).toString().isEmpty() && r.Valor(contagem).toInt() != r.Valor(estoque).toInt()
-               && r.Valor(historico).toString().trimmed().isEmpty();
-    };
+    const int item = itens.IndiceCampo(QStringLiteral("CodInventarioItem"));
+    const QSet<int> mostrar(pItens.cbegin(), pItens.cend());
+    m_filtroItens = [=](const ResultSet &r) { return mostrar.contains(r.Valor(item).toInt()); };
     itens.SetFiltro(m_filtroItens);
-    Erro(QStringLiteral("Informe o Motivo da Divergência para os ") + QString::number(pQuantidade) + QStringLiteral(" produtos."));
+    EdtTotalItens->setText(QString::number(itens.RecordCount()));
 }
 
 // ------------------------------------------------------------------ finishing
 
+namespace {
+
+constexpr int FuncaoFinalizar = 73;
+
+// The steps of finishing or cancelling, as the wait window shows them.
+ProgressoInventario passosNaEspera()
+{
+    return [](const QString &passo, int numero, int total) {
+        Mensagens::Progresso(QStringLiteral("Passo ") + QString::number(numero) + QStringLiteral(" de ") + QString::number(total)
+                             + QStringLiteral(": ") + passo);
+    };
+}
+
+}
+
+bool TFrmInventario::conferirFinalizacao()
+{
+    Inicializar();
+    if (!m_motivos.isEmpty())
+        GravarMotivos();
+    const bool exigirMotivo = Parametro(QStringLiteral("ExMotivoDivergência")) == QLatin1String("1");
+    const bool temDireito = vgUsuario && TUsuario::ValidarAcessoUserFunction(*vgUsuario, FuncaoFinalizar);
+    QList<BloqueioFinalizacao> bloqueios = ConferenciaFinalizacao::ProntidaoFinalizacao(ObjInventario->Codigo, exigirMotivo, temDireito);
+    if (bloqueios.isEmpty())
+        return true;
+    PrepararHistorico();
+    TFrmConferenciaFinalizacao painel(ObjInventario->Codigo, exigirMotivo, temDireito, std::move(bloqueios), *vgHistorico, this);
+    const bool aceito = Mensagens::ExecutarModal(painel) == QDialog::Accepted;
+    if (painel.Alterou())
+        AtualizarItens();
+    if (aceito && painel.EscolhaFeita() == TFrmConferenciaFinalizacao::Escolha::MostrarItens) {
+        const BloqueioFinalizacao &b = painel.BloqueioEscolhido();
+        if (b.Tipo == BloqueioFinalizacao::TipoBloqueio::NaoContados) {
+            PgcInventario->setCurrentIndex(PagItens);
+            const QSignalBlocker semAviso(CbExibirItens);
+            CbExibirItens->setCurrentIndex(FiltroNaoContados);
+            AplicarFiltroItens(FiltroNaoContados);
+        } else {
+            const bool motivo = b.Tipo == BloqueioFinalizacao::TipoBloqueio::DivergenciaSemMotivo;
+            mostrarItensBloqueados(b.Itens, motivo ? PagDivergencia : PagItens);
+        }
+        return false;
+    }
+    return aceito && painel.EscolhaFeita() == TFrmConferenciaFinalizacao::Escolha::Finalizar;
+}
+
 void TFrmInventario::FinalizarInventario()
 {
-    vgCodigoFuncao = 73;
-    try {
-        ValidarAcesso();
-    } catch (...) {
-        vgCodigoFuncao = 67;
-        throw;
-    }
-    vgCodigoFuncao = 67;
-    if (Parametro(QStringLiteral("ExMotivoDivergência")) == QLatin1String("1")) {
-        if (!m_motivos.isEmpty())
-            GravarMotivos();
-        const int faltam = TInventario::CheckDivFinal(ObjInventario->Codigo).RecordCount();
-        if (faltam > 0)
-            mostrarFaltaMotivos(faltam);
-    }
+    if (!conferirFinalizacao())
+        return;
     if (!Mensagens::Pergunta(QStringLiteral("Deseja FINALIZAR o inventário selecionado?"), QStringLiteral("Finalizar"),
                              IconeMensagem::Pergunta, this))
         return;
@@ -219,7 +250,7 @@ void TFrmInventario::FinalizarInventario()
     {
         // An error keeps the inventory shown: the finishing left nothing behind.
         Aguarde aguarde;
-        FinalizacaoInventario::Finalizar(ObjInventario->Codigo, NomeUsuario(), *vgHistorico);
+        FinalizacaoInventario::Finalizar(ObjInventario->Codigo, NomeUsuario(), *vgHistorico, passosNaEspera());
     }
     Limpar();
     Desabilitar();
@@ -239,7 +270,10 @@ void TFrmInventario::cancelarMarcado(bool pMarcado)
 void TFrmInventario::ConfirmarCancelamento()
 {
     PrepararHistorico();
-    FinalizacaoInventario::Cancelar(ObjInventario->Codigo, MemMotivoCancelamento->toPlainText(), *vgHistorico);
+    {
+        Aguarde aguarde;
+        FinalizacaoInventario::Cancelar(ObjInventario->Codigo, MemMotivoCancelamento->toPlainText(), *vgHistorico, passosNaEspera());
+    }
     Limpar();
     ChkCancelar->setEnabled(false);
     MemMotivoCancelamento->setReadOnly(true);

@@ -265,15 +265,9 @@ void TFrmInventario::AtualizarItens()
                                                                     : TInventario::PegarItensProduto(ObjInventario->Codigo);
     aguarde.Mensagem(QStringLiteral("Preparando ") + QString::number(itens.RecordCount()) + QStringLiteral(" itens..."));
     prepararItens(itens);
-    if (ObjInventario->Status == StatusEmContagem) {
-        const int status = itens.IndiceCampo(QStringLiteral("Status"));
-        bool pendente = false;
-        for (int p = 0; p < itens.RecordCount() && !pendente; ++p) {
-            const int s = itens.ValorEm(p, status).toInt();
-            pendente = s == ItemNaoContado || s == ItemDivergente;
-        }
-        LblFinalizar->setEnabled(!pendente);
-    }
+    // Whatever still blocks finishing is listed when the link is clicked.
+    if (ObjInventario->Status == StatusEmContagem)
+        LblFinalizar->setEnabled(true);
     // Address lists come ordered by address already: sorting them again costs a pass.
     const QString ordem = DbgItens->Dados().IndexFieldNames();
     if (!ordem.isEmpty())
