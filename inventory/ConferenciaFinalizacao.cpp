@@ -68,6 +68,8 @@ void bloqueioDeMovimentadas(QList<BloqueioFinalizacao> &bloqueios, Conexao &c, i
             b.Itens << mov.AsInteger(QStringLiteral("CodInventarioItem"));
     }
     b.Quantidade = static_cast<int>(b.Posicoes.size());
+    mov.First();
+    b.Movimentadas = std::move(mov);
     bloqueios << b;
 }
 

@@ -22,6 +22,7 @@ struct BloqueioFinalizacao
     int Quantidade = 0;              // rows concerned (0 for the inventory's status and the right)
     QList<int> Itens;                // CodInventarioItem of the rows concerned
     QList<PosicaoInventario> Posicoes; // moved positions, also those without item
+    ResultSet Movimentadas;          // the moved positions as EstoqueMovimentado::PosicoesMovimentadas lists them
 };
 
 // "Conferência para finalizar": everything that blocks finishing an inventory, found at once

@@ -399,6 +399,10 @@ private:
                 if (faixa < 4) { // counted right at the first count
                     item.contagens = {pos.quantidade};
                     item.status = 2;
+                    if (n == 1) { // a unit picked from it after its count: its stock moved
+                        item.estoque = pos.quantidade + 1;
+                        item.contagens = {item.estoque};
+                    }
                 } else if (faixa < 6) { // divergent, waiting for a recount
                     item.contagens = {pos.quantidade + m_s.entre(1, 4)};
                     if (faixa == 5)

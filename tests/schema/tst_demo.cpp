@@ -244,6 +244,10 @@ private Q_SLOTS:
         QTest::newRow("endereço pendente") << QStringLiteral(
             "select count(*) from InventarioEndereco as e inner join Inventario as v on v.CodInventario = e.CodInventario"
             " where v.Status = 1 and not exists (select 1 from InventarioItem as i where i.Localizacao = e.Localizacao)");
+        QTest::newRow("estoque movimentado após a contagem") << QStringLiteral(
+            "select count(*) from InventarioItem as i inner join Inventario as v on v.CodInventario = i.CodInventario"
+            " inner join ESTOQUE as e on e.COD_PROD = i.CodProduto and e.LOCALIZACAO = i.Localizacao"
+            " and coalesce(e.LOTE, '') = coalesce(i.Lote, '') where v.Status = 1 and i.Status = 2 and e.QUANTIDADE <> i.QtdEstoque");
         QTest::newRow("check-list aberto") << QStringLiteral("select count(*) from TbEstoqueCheckList where Status in (0, 1)");
         QTest::newRow("check-list finalizado") << QStringLiteral("select count(*) from TbEstoqueCheckList where Status = 2");
         QTest::newRow("histórico") << QStringLiteral("select count(*) from tbHistorico");

@@ -3,6 +3,7 @@
 #include "GradeResultSet.h"
 #include "Mensagens.h"
 #include "ServicoRelatorios.h"
+#include "TfrmAguarde.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -126,7 +127,11 @@ void TFrmConferenciaFinalizacao::executar(const std::function<void()> &acao) { E
 
 void TFrmConferenciaFinalizacao::Atualizar()
 {
-    m_bloqueios = ConferenciaFinalizacao::ProntidaoFinalizacao(m_codInventario, m_exigirMotivo, m_temDireito73);
+    {
+        Aguarde aguarde;
+        aguarde.Mensagem(QStringLiteral("Conferindo o inventário..."));
+        m_bloqueios = ConferenciaFinalizacao::ProntidaoFinalizacao(m_codInventario, m_exigirMotivo, m_temDireito73);
+    }
     mostrar();
 }
 
@@ -140,7 +145,7 @@ void TFrmConferenciaFinalizacao::mostrar()
     const auto movido = std::find_if(m_bloqueios.cbegin(), m_bloqueios.cend(),
                                      [](const BloqueioFinalizacao &b) { return b.Tipo == Tipo::EstoqueMovimentado; });
     const int linhaPosicao = qMax(0, DbgMovimentadas->Dados().RecNo());
-    ResultSet posicoes = movido == m_bloqueios.cend() ? ResultSet() : EstoqueMovimentado::PosicoesMovimentadas(m_codInventario);
+    ResultSet posicoes = movido == m_bloqueios.cend() ? ResultSet() : movido->Movimentadas;
     if (posicoes.CampoCount() > 0) {
         posicoes.CampoPorNome(QStringLiteral("CodInventarioItem")).visivel = false;
         titular(posicoes, QStringLiteral("CodProduto"), QStringLiteral("Código"));

@@ -215,7 +215,12 @@ bool TFrmInventario::conferirFinalizacao()
         GravarMotivos();
     const bool exigirMotivo = Parametro(QStringLiteral("ExMotivoDivergência")) == QLatin1String("1");
     const bool temDireito = vgUsuario && TUsuario::ValidarAcessoUserFunction(*vgUsuario, FuncaoFinalizar);
-    QList<BloqueioFinalizacao> bloqueios = ConferenciaFinalizacao::ProntidaoFinalizacao(ObjInventario->Codigo, exigirMotivo, temDireito);
+    QList<BloqueioFinalizacao> bloqueios;
+    {
+        Aguarde aguarde;
+        aguarde.Mensagem(QStringLiteral("Conferindo o inventário..."));
+        bloqueios = ConferenciaFinalizacao::ProntidaoFinalizacao(ObjInventario->Codigo, exigirMotivo, temDireito);
+    }
     if (bloqueios.isEmpty())
         return true;
     PrepararHistorico();
