@@ -220,13 +220,13 @@ DefinicaoRelatorio EstoqueMovimentado(int pCodInventario)
         return QVariant(r.AsInteger(QStringLiteral("QtdEstoqueAtual")) - r.AsInteger(QStringLiteral("QtdEstoqueContagem")));
     });
     DefinicaoRelatorio d = Tabela(TituloEstoqueMovimentado(), TituloEstoqueMovimentado(), QStringLiteral("TORVAN WMS"),
-                                  {Coluna(QStringLiteral("Produto"), QStringLiteral("[CodProduto] - [Produto]"), 54),
+                                  {Coluna(QStringLiteral("Produto"), QStringLiteral("[CodProduto] - [Produto]"), 50),
                                    Coluna(QStringLiteral("Localização"), QStringLiteral("Localizacao"), 20),
                                    Coluna(QStringLiteral("Lote"), QStringLiteral("Lote"), 16),
                                    Coluna(QStringLiteral("Contado em"), QStringLiteral("DataHoraContagem"), 28, Alinhamento::Esquerda,
                                           FormatoColuna::DataHora),
                                    Coluna(QStringLiteral("Qtd Contada"), QStringLiteral("QtdContagem"), 18, Alinhamento::Direita),
-                                   Coluna(QStringLiteral("Est. Contagem"), QStringLiteral("QtdEstoqueContagem"), 18, Alinhamento::Direita),
+                                   Coluna(QStringLiteral("Est. Contagem"), QStringLiteral("QtdEstoqueContagem"), 22, Alinhamento::Direita),
                                    Coluna(QStringLiteral("Est. Atual"), QStringLiteral("QtdEstoqueAtual"), 18, Alinhamento::Direita),
                                    Coluna(QStringLiteral("Movimento"), QStringLiteral("QtdMovimentada"), 18, Alinhamento::Direita)});
     LinhasCabecalho(d, linhasInventario);

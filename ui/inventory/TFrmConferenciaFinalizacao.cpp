@@ -65,7 +65,7 @@ TFrmConferenciaFinalizacao::TFrmConferenciaFinalizacao(int pCodInventario, bool 
 {
     setObjectName(QStringLiteral("TFrmConferenciaFinalizacao"));
     setWindowTitle(QStringLiteral("Conferência para finalizar"));
-    resize(820, 560);
+    resize(980, 560);
 
     LblSituacao = new QLabel(this);
     LblSituacao->setObjectName(QStringLiteral("LblSituacao"));
@@ -73,11 +73,18 @@ TFrmConferenciaFinalizacao::TFrmConferenciaFinalizacao(int pCodInventario, bool 
     DbgBloqueios = grade(QStringLiteral("DbgBloqueios"), QStringLiteral("Bloqueios da Finalização"), this);
     DbgBloqueios->DefinirOrdenacaoPorTitulo(false);
     DbgBloqueios->setMaximumHeight(150);
+    DbgBloqueios->horizontalHeader()->setStretchLastSection(false);
+    DbgBloqueios->DefinirLarguraCampo(QStringLiteral("Descricao"), 560);
+    DbgBloqueios->DefinirLarguraCampo(QStringLiteral("Quantidade"), 80);
     BtnMostrar = botao(QStringLiteral("&Ver linhas"), QStringLiteral("BtnMostrar"), QStringLiteral("Ver as linhas do bloqueio"), this);
 
     GrpMovimentadas = new QGroupBox(QStringLiteral(" Posições com estoque movimentado após a contagem "), this);
     GrpMovimentadas->setObjectName(QStringLiteral("GrpMovimentadas"));
     DbgMovimentadas = grade(QStringLiteral("DbgMovimentadas"), QStringLiteral("Posições Movimentadas"), GrpMovimentadas);
+    for (const auto &[campo, largura] : {std::pair{"CodProduto", 60}, std::pair{"Produto", 190}, std::pair{"Localizacao", 90},
+                                         std::pair{"Lote", 70}, std::pair{"QtdEstoqueContagem", 120}, std::pair{"QtdEstoqueAtual", 70},
+                                         std::pair{"Movimento", 75}, std::pair{"QtdContagem", 90}, std::pair{"DataHoraContagem", 140}})
+        DbgMovimentadas->DefinirLarguraCampo(QString::fromLatin1(campo), largura);
     BtnRecontar = botao(QStringLiteral("&Recontar"), QStringLiteral("BtnRecontar"), QStringLiteral("Recontar a posição"), GrpMovimentadas);
     BtnManterContagem = botao(QStringLiteral("&Manter contagem"), QStringLiteral("BtnManterContagem"),
                               QStringLiteral("Manter a contagem da posição"), GrpMovimentadas);
@@ -154,6 +161,9 @@ void TFrmConferenciaFinalizacao::mostrar()
         titular(posicoes, QStringLiteral("QtdEstoqueAtual"), QStringLiteral("Est. Atual"));
         titular(posicoes, QStringLiteral("QtdContagem"), QStringLiteral("Qtd. Contada"));
         titular(posicoes, QStringLiteral("DataHoraContagem"), QStringLiteral("Contado em"));
+        posicoes.AdicionarCalculado(QStringLiteral("Movimento"), TipoCampo::Inteiro, [](const ResultSet &r) {
+            return QVariant(r.AsInteger(QStringLiteral("QtdEstoqueAtual")) - r.AsInteger(QStringLiteral("QtdEstoqueContagem")));
+        });
         if (!posicoes.IsEmpty())
             posicoes.SetRecNo(qMin(linhaPosicao, posicoes.RecordCount() - 1));
     }
