@@ -230,6 +230,18 @@ private Q_SLOTS:
         QVERIFY(!m_pagina->TemPendentes());
     }
 
+    // Stock kept without lot is counted with the lot left empty and no dates.
+    void estoqueSemLote()
+    {
+        abrir(0);
+        contar(QStringLiteral("100"), Picking100, QString(), QStringLiteral("9"));
+        QVERIFY2(m_roteiro->exibidas.isEmpty(), qPrintable(m_roteiro->Textos().join(u'\n')));
+        QCOMPARE(pendentes(), QStringList{QStringLiteral("100|02010101|PIC 02010101||10|9")});
+        QVERIFY(m_pagina->Pendentes().IsNull(QStringLiteral("DtVencimento")));
+        alt(Qt::Key_S);
+        QCOMPARE(itens(), QStringLiteral("100|02010101||10|1"));
+    }
+
     // A bar code typed in "Código" finds its product, and the count is the product's.
     void codigoDeBarras()
     {

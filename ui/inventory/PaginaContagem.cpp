@@ -307,7 +307,7 @@ void PaginaContagem::entrar(QObject *caixa)
             focar(EdtCodigo);
         else if (EdtLocalizacao->text().isEmpty())
             focar(EdtLocalizacao);
-        else if (EdtLote->text().isEmpty())
+        else if (EdtLote->text().isEmpty() && !estoqueSemLote())
             focar(EdtLote);
     }
 }

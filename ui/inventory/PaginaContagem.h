@@ -77,6 +77,7 @@ private:
     void garantirConsultas();
     void inserir();
     bool palletComOutroLote(const QString &lote) const;
+    bool estoqueSemLote() const;
     bool itemConferido(const QString &lote) const;
     void adicionarPendente(int quantidade);
     std::vector<ContagemPendente> listaPendente() const;

@@ -165,9 +165,11 @@ void PaginaContagem::ValidarLoteContagem(bool comDatas)
     const bool comLocal = !localizacao().isEmpty();
     const QString oLote = lote();
     if (comCodigo && comLocal) {
-        if (oLote.isEmpty())
+        const bool semLote = oLote.isEmpty();
+        if (semLote && !estoqueSemLote())
             m_contexto.Erro(QStringLiteral("Lote inválido!"));
-        if (comDatas)
+        // Stock kept without lot has no dates either.
+        if (comDatas && !semLote)
             validarDatas();
         if (EdtQtdContagem->text().toInt() > 0 && palletComOutroLote(oLote))
             m_contexto.Erro(QStringLiteral("Movimentação inválida!\n"
@@ -202,6 +204,17 @@ void PaginaContagem::validarDatas()
 
 // A counted lot of the product on this pallet, other than the typed one, among the items
 // shown or the pending counts.
+// The product's stock at the address kept without lot: counted with the lot left empty.
+bool PaginaContagem::estoqueSemLote() const
+{
+    const ResultSet estoque = TInventario::PesquisarEstoqueContagem(textoProduto(), localizacao());
+    const int lote = estoque.IndiceCampo(QStringLiteral("NmLote"));
+    for (int i = 0; i < estoque.RecordCount(); ++i)
+        if (estoque.ValorEm(i, lote).toString().isEmpty())
+            return true;
+    return false;
+}
+
 bool PaginaContagem::palletComOutroLote(const QString &oLote) const
 {
     const QString produto = textoProduto();
@@ -306,8 +319,8 @@ void PaginaContagem::adicionarPendente(int quantidade)
                          local,
                          local.isEmpty() ? QString() : m_contexto.FormatarEndereco(local, tipo != QStringLiteral("Picking")),
                          oLote,
-                         completa ? QVariant(dataDe(EdtDtFabricacao)) : semData,
-                         completa ? QVariant(dataDe(EdtDtVencimento)) : semData,
+                         completa && !oLote.isEmpty() ? QVariant(dataDe(EdtDtFabricacao)) : semData,
+                         completa && !oLote.isEmpty() ? QVariant(dataDe(EdtDtVencimento)) : semData,
                          qtdEstoque,
                          quantidade,
                          tipo});
