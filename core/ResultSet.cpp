@@ -542,6 +542,21 @@ void ResultSet::AppendRow(const QVariantList &valores)
     avisarEstrutura();
 }
 
+ResultSet ResultSet::LinhasVisiveis() const
+{
+    std::vector<Campo> campos;
+    for (size_t i = 0; i < m_campos.size(); ++i)
+        if (m_indiceArmazenado[i] >= 0)
+            campos.push_back(m_campos[i]);
+    ResultSet copia(std::move(campos));
+    copia.m_linhas.reserve(m_visao.size() * m_larguraArmazenada);
+    for (size_t linha : m_visao)
+        for (size_t c = 0; c < m_larguraArmazenada; ++c)
+            copia.m_linhas.push_back(m_linhas[linha * m_larguraArmazenada + c]);
+    copia.reconstruirVisao();
+    return copia;
+}
+
 void ResultSet::EmptyDataSet()
 {
     Cancel();

@@ -123,6 +123,9 @@ public:
     void SetIndexFieldNames(const QString &chaves);
     QString IndexFieldNames() const { return m_chaves; }
 
+    // A set of the visible rows in their order: the stored fields only, without filter or keys.
+    ResultSet LinhasVisiveis() const;
+
     // Finds the first visible row whose fields equal the values; makes it current.
     bool Locate(const QStringList &campos, const QVariantList &valores);
 

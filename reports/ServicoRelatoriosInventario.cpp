@@ -64,12 +64,9 @@ void ServicoRelatoriosInventario::EmitirInventario(RelatorioInventario pRelatori
     switch (pRelatorio) {
     case R::PlanilhaContagem: {
         const bool porProduto = inv->Tipo == InventarioCodigos::TipoPrioritario || inv->Tipo == InventarioCodigos::TipoDiario;
-        ResultSet itens = porProduto ? TInventario::PegarItensProduto(pCodInventario) : TInventario::PegarItensEndereco(pCodInventario);
-        if (itens.IsEmpty())
-            throw Erro(QStringLiteral("Não há dados para gerar o relatório..."));
-        mostrar(RelInventario::TituloPlanilha(),
-                RelInventario::PlanilhaContagem(RelInventario::ItensPlanilha(std::move(itens), inv->Tipo, MascarasEndereco::Ler())),
-                variaveis, pJanela);
+        EmitirPlanilhaContagem(pCodInventario,
+                               porProduto ? TInventario::PegarItensProduto(pCodInventario) : TInventario::PegarItensEndereco(pCodInventario),
+                               pJanela);
         break;
     }
     case R::Gerencial:
@@ -88,6 +85,16 @@ void ServicoRelatoriosInventario::EmitirInventario(RelatorioInventario pRelatori
     case R::ExportarAjustes:
         break;
     }
+}
+
+void ServicoRelatoriosInventario::EmitirPlanilhaContagem(int pCodInventario, ResultSet pItens, QWidget *pJanela)
+{
+    if (pItens.IsEmpty())
+        throw Erro(QStringLiteral("Não há dados para gerar o relatório..."));
+    const std::unique_ptr<TInventario> inv = inventario(pCodInventario);
+    mostrar(RelInventario::TituloPlanilha(),
+            RelInventario::PlanilhaContagem(RelInventario::ItensPlanilha(std::move(pItens), inv->Tipo, MascarasEndereco::Ler())),
+            RelInventario::Variaveis(*inv, true), pJanela);
 }
 
 QString ServicoRelatoriosInventario::ExportarAjustes(int pCodInventario)

@@ -9,6 +9,7 @@ class ServicoRelatoriosInventario final : public ServicoRelatorios
 {
 public:
     void EmitirInventario(RelatorioInventario pRelatorio, int pCodInventario, QWidget *pJanela) override;
+    void EmitirPlanilhaContagem(int pCodInventario, ResultSet pItens, QWidget *pJanela) override;
     void EmitirHistoricoDivergencia(QWidget *pJanela) override;
 
     // The adjustments export of an inventory: the .xlsx file in the "Relatorio" folder

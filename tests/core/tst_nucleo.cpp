@@ -315,6 +315,18 @@ private Q_SLOTS:
         rs.Last();
         QCOMPARE(rs.AsFloat(QStringLiteral("Total")), 10.0);
         QVERIFY_THROWS_EXCEPTION(Erro, rs.SetValor(QStringLiteral("Total"), 1));
+
+        // The rows shown, in their order, as a plain set: no calculated field, no filter.
+        rs.AppendRow({4, 0.5});
+        rs.SetFiltro([](const ResultSet &r) { return r.AsInteger(QStringLiteral("Qtd")) > 1; });
+        ResultSet mostradas = rs.LinhasVisiveis();
+        QCOMPARE(mostradas.NomesCampos(), (QStringList{QStringLiteral("Qtd"), QStringLiteral("Preco")}));
+        QCOMPARE(mostradas.RecordCount(), 2);
+        QVERIFY(!mostradas.Filtrado());
+        QCOMPARE(mostradas.ValorEm(0, 0).toInt(), 4);
+        QCOMPARE(mostradas.ValorEm(1, 1).toDouble(), 1.5);
+        mostradas.AppendRow({1, 1.0});
+        QCOMPARE(mostradas.RecordCount(), 3);
     }
 };
 

@@ -205,6 +205,18 @@ private Q_SLOTS:
                  QStringLiteral("Não há dados para gerar o relatório..."));
     }
 
+    // The workbench's rows as shown: only those are printed.
+    void planilhaDasLinhasMostradas()
+    {
+        ResultSet itens = TInventario::PegarItensEndereco(inv1);
+        itens.SetFiltro([](const ResultSet &r) { return r.AsString(QStringLiteral("Produto")) == QStringLiteral("Feijão"); });
+        const auto previa = esperarPrevia();
+        ServicoRelatoriosInventario servico;
+        servico.EmitirPlanilhaContagem(inv1, itens.LinhasVisiveis(), nullptr);
+        QVERIFY(previa->textos.contains(QStringLiteral("Produto: Feijão")));
+        QVERIFY(!previa->textos.contains(QStringLiteral("Produto: Arroz")));
+    }
+
     void exportarAjustesAbrePlanilha()
     {
         ServicoRelatoriosInventario servico;

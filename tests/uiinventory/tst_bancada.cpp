@@ -470,6 +470,11 @@ private Q_SLOTS:
         auto *planilha = filho<QAbstractButton>(j, QStringLiteral("BtnPlanilhaContagem"));
         planilha->click();
         QCOMPARE(m_amb->relatorios.pedidos, (QList<QPair<Relatorio, int>>{{Relatorio::PlanilhaContagem, 1}}));
+        QCOMPARE(m_amb->relatorios.linhasPlanilha, 3);
+        // The sheet holds the rows the list shows.
+        j.Itens().SetFiltro([](const ResultSet &r) { return r.AsString(QStringLiteral("Lote")) == QStringLiteral("L2"); });
+        planilha->click();
+        QCOMPARE(m_amb->relatorios.linhasPlanilha, 1);
         // The adjustments report needs function 68.
         ExecutarMostrandoErro([&] { j.EmitirRelatorio(Relatorio::Ajustes); }, &j);
         QCOMPARE(textos(), QStringList{QStringLiteral("[TFrmInventario] Acesso não permitido!\n"

@@ -30,6 +30,12 @@ public:
     RelatoriosFalsos() { ServicoRelatorios::Definir(this); }
     ~RelatoriosFalsos() override { ServicoRelatorios::Definir(nullptr); }
     void EmitirHistoricoDivergencia(QWidget *) override { ++listasDeMotivos; }
+    void EmitirPlanilhaContagem(int pCodInventario, ResultSet pItens, QWidget *) override
+    {
+        pedidos.append({RelatorioInventario::PlanilhaContagem, pCodInventario});
+        linhasPlanilha = pItens.RecordCount();
+    }
+    int linhasPlanilha = -1;
     int listasDeMotivos = 0;
     void EmitirInventario(RelatorioInventario pRelatorio, int pCodInventario, QWidget *) override
     {

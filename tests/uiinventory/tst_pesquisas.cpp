@@ -306,6 +306,7 @@ private Q_SLOTS:
             struct Relatorios final : ServicoRelatorios
             {
                 void EmitirInventario(RelatorioInventario, int, QWidget *) override {}
+                void EmitirPlanilhaContagem(int, ResultSet, QWidget *) override {}
                 void EmitirHistoricoDivergencia(QWidget *janela) override { pedidoPor = janela; }
                 QWidget *pedidoPor = nullptr;
             } relatorios;

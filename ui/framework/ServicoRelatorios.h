@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ResultSet.h"
+
 class QWidget;
 
 // The reports and exports that working windows ask for. The report module implements it and
@@ -23,6 +25,8 @@ public:
     // Shows, prints or exports one report of inventory pCodInventario on behalf of pJanela.
     // Errors are exceptions carrying the message the user sees.
     virtual void EmitirInventario(RelatorioInventario pRelatorio, int pCodInventario, QWidget *pJanela) = 0;
+    // The counting sheet of the rows the workbench shows (its "Exibir" choice applied).
+    virtual void EmitirPlanilhaContagem(int pCodInventario, ResultSet pItens, QWidget *pJanela) = 0;
     // The printed list of every divergence reason, previewed on behalf of pJanela.
     virtual void EmitirHistoricoDivergencia(QWidget *pJanela) = 0;
 

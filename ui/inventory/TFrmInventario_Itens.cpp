@@ -444,7 +444,9 @@ void TFrmInventario::EmitirRelatorio(ServicoRelatorios::RelatorioInventario pRel
     case R::PlanilhaContagem:
         if (DbgItens->Dados().IsEmpty())
             Erro(QStringLiteral("Não há dados para gerar o relatório..."));
-        break;
+        // The rows as listed: the sheet of a recount is the "Exibir" choice printed.
+        ServicoRelatorios::Atual().EmitirPlanilhaContagem(ObjInventario->Codigo, DbgItens->Dados().LinhasVisiveis(), this);
+        return;
     case R::Ajustes:
         vgCodigoFuncao = 68;
         try {
