@@ -585,45 +585,83 @@ void ResultSet::SetIndexFieldNames(const QString &chaves)
 
 // Each key is read once per row (a calculated field is computed once, not at every comparison)
 // and texts are compared without going through QVariant.
+namespace {
+
+// One sort key read once for every visible row, in the cheapest form its values allow:
+// case-folded texts (compared as plain UTF-16), whole numbers, or the values themselves.
+// NULL sorts first, as compararVariantes has it.
+class ChaveOrdenacao
+{
+public:
+    explicit ChaveOrdenacao(std::vector<QVariant> valores) : m_valores(std::move(valores))
+    {
+        bool textos = true, inteiros = true;
+        m_nulo.reserve(m_valores.size());
+        for (const QVariant &v : m_valores) {
+            m_nulo.push_back(v.isNull());
+            if (v.isNull())
+                continue;
+            const int tipo = v.typeId();
+            textos = textos && tipo == QMetaType::QString;
+            inteiros = inteiros && (tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::Bool);
+        }
+        if (textos) {
+            m_forma = Forma::Texto;
+            m_textos.reserve(m_valores.size());
+            for (const QVariant &v : m_valores)
+                m_textos.push_back(v.toString().toCaseFolded());
+        } else if (inteiros) {
+            m_forma = Forma::Inteiro;
+            m_inteiros.reserve(m_valores.size());
+            for (const QVariant &v : m_valores)
+                m_inteiros.push_back(v.toLongLong());
+        }
+    }
+
+    int Comparar(size_t a, size_t b) const
+    {
+        if (m_nulo[a] || m_nulo[b])
+            return m_nulo[a] == m_nulo[b] ? 0 : (m_nulo[a] ? -1 : 1);
+        switch (m_forma) {
+        case Forma::Texto:
+            return m_textos[a].compare(m_textos[b]);
+        case Forma::Inteiro:
+            return m_inteiros[a] < m_inteiros[b] ? -1 : (m_inteiros[a] > m_inteiros[b] ? 1 : 0);
+        case Forma::Valor:
+            break;
+        }
+        return compararVariantes(m_valores[a], m_valores[b]);
+    }
+
+private:
+    enum class Forma { Texto, Inteiro, Valor };
+    Forma m_forma = Forma::Valor;
+    std::vector<QVariant> m_valores;
+    std::vector<char> m_nulo;
+    std::vector<QString> m_textos;
+    std::vector<qint64> m_inteiros;
+};
+
+}
+
 void ResultSet::ordenarVisao(const std::vector<int> &chaves)
 {
-    struct Chave
-    {
-        std::vector<QVariant> valores; // by position in m_visao
-        std::vector<QString> textos;   // the same, when every value is a text or NULL
-        bool texto = true;
-    };
-    std::vector<Chave> lidas(chaves.size());
-    for (size_t k = 0; k < chaves.size(); ++k) {
-        Chave &chave = lidas[k];
-        chave.valores.reserve(m_visao.size());
-        for (size_t linha : m_visao) {
-            chave.valores.push_back(valorBruto(linha, chaves[k]));
-            const QVariant &v = chave.valores.back();
-            if (!v.isNull() && v.typeId() != QMetaType::QString)
-                chave.texto = false;
-        }
-        if (chave.texto) {
-            chave.textos.reserve(chave.valores.size());
-            for (const QVariant &v : chave.valores)
-                chave.textos.push_back(v.toString());
-        }
+    std::vector<ChaveOrdenacao> lidas;
+    lidas.reserve(chaves.size());
+    for (int chave : chaves) {
+        std::vector<QVariant> valores;
+        valores.reserve(m_visao.size());
+        for (size_t linha : m_visao)
+            valores.push_back(valorBruto(linha, chave));
+        lidas.emplace_back(std::move(valores));
     }
     std::vector<size_t> ordem(m_visao.size());
     for (size_t i = 0; i < ordem.size(); ++i)
         ordem[i] = i;
     std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
-        for (const Chave &chave : lidas) {
-            const QVariant &va = chave.valores[a];
-            const QVariant &vb = chave.valores[b];
-            int c;
-            if (chave.texto && !va.isNull() && !vb.isNull())
-                c = QString::compare(chave.textos[a], chave.textos[b], Qt::CaseInsensitive);
-            else
-                c = compararVariantes(va, vb);
-            if (c != 0)
+        for (const ChaveOrdenacao &chave : lidas)
+            if (const int c = chave.Comparar(a, b); c != 0)
                 return c < 0;
-        }
         return false;
     });
     std::vector<size_t> visao(m_visao.size());
