@@ -14,6 +14,7 @@
 // are 10 000 and 100 000; without --motor SQLite always runs and PostgreSQL runs when
 // ARVIO_TEST_PG names a server ("host=... port=... user=... password=...").
 
+#include "ConferenciaFinalizacao.h"
 #include "Conexao.h"
 #include "DadosDemo.h"
 #include "DataLink.h"
@@ -276,6 +277,8 @@ void medirEstoqueMovimentado(Conexao &c, int codigo, int repeticoes)
     const int jaMovidas = EstoqueMovimentado::ManterContagem(codigo, historico);
     qint64 melhorMovimentadas = std::numeric_limits<qint64>::max();
     qint64 melhorLista = std::numeric_limits<qint64>::max();
+    qint64 melhorConferencia = std::numeric_limits<qint64>::max();
+    qsizetype bloqueios = 0;
     int movidas = 0;
     int listadas = 0;
     c.Begin();
@@ -289,6 +292,8 @@ void medirEstoqueMovimentado(Conexao &c, int codigo, int repeticoes)
             melhorLista = std::min(melhorLista, medir([&] { TInventario::PegarItensEndereco(codigo); }));
             melhorMovimentadas =
                 std::min(melhorMovimentadas, medir([&] { listadas = EstoqueMovimentado::PosicoesMovimentadas(codigo).RecordCount(); }));
+            melhorConferencia =
+                std::min(melhorConferencia, medir([&] { bloqueios = ConferenciaFinalizacao::ProntidaoFinalizacao(codigo, true, true).size(); }));
         }
     } catch (...) {
         c.Rollback();
@@ -299,6 +304,7 @@ void medirEstoqueMovimentado(Conexao &c, int codigo, int repeticoes)
     linha(QStringLiteral("posições movimentadas") + melhor, melhorMovimentadas,
           QStringLiteral("%1 listadas, %2 movidas (%3 da carga mantidas antes)").arg(listadas).arg(movidas).arg(jaMovidas));
     linha(QStringLiteral("lista de itens, mesmo estado") + melhor, melhorLista);
+    linha(QStringLiteral("conferência para finalizar") + melhor, melhorConferencia, QStringLiteral("%1 bloqueio(s)").arg(bloqueios));
     saida() << QStringLiteral("  %1 %2").arg(QStringLiteral("razão movimentadas / lista de itens"), -44)
                    .arg(static_cast<double>(melhorMovimentadas) / static_cast<double>(std::max<qint64>(1, melhorLista)), 11, 'f', 2)
             << Qt::endl;
