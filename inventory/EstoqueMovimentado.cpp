@@ -68,7 +68,8 @@ QString sqlMovimentadas(bool escopoProduto)
                                                : QStringLiteral("i2.Localizacao = pos.Localizacao");
     return QStringLiteral(
                "select mov.CodInventarioItem, mov.CodProduto, prd.DESCRICAO as Produto, mov.Localizacao, mov.Lote,\n"
-               "    mov.QtdEstoqueContagem, mov.QtdEstoqueAtual, mov.QtdContagem, mov.DataHoraContagem\n"
+               "    mov.QtdEstoqueContagem, mov.QtdEstoqueAtual, mov.QtdContagem, mov.DataHoraContagem,\n"
+               "    case when tpo.TIPO_REP = 'N' then 'Pallet' else 'Flowrack' end as Tipo\n"
                "from (select con.CodInventarioItem, con.CodProduto, con.Localizacao, con.Lote, con.QtdEstoqueContagem,\n"
                "          con.QtdEstoqueAtual, con.QtdContagem, con.DataHoraContagem\n"
                "      from (select itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, coalesce(itm.Lote, '') as Lote,\n"
@@ -110,6 +111,8 @@ QString sqlMovimentadas(bool escopoProduto)
                "            where pos.QtdEstoqueAtual > 0) nov\n"
                "      where nov.Entrada > nov.DataHoraContagem) mov\n"
                "left join PRODUTO prd on prd.COD_PROD = mov.CodProduto\n"
+               "left join ENDERECO edc on edc.LOCALIZACAO = mov.Localizacao\n"
+               "left join TIPO tpo on tpo.COD_TIPO = edc.COD_TIPO\n"
                "where not exists (select 1 from InventarioEstoqueAceito ace where ace.CodInventario = :pCodInventario\n"
                "    and ace.CodProduto = mov.CodProduto and ace.Localizacao = mov.Localizacao and ace.Lote = mov.Lote\n"
                "    and ace.QtdEstoque = mov.QtdEstoqueAtual)\n"

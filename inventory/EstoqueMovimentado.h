@@ -39,7 +39,8 @@ public:
     // for a position without item), CodProduto, Produto, Localizacao, Lote,
     // QtdEstoqueContagem (stock at the standing count; 0 for a position without item),
     // QtdEstoqueAtual, QtdContagem (NULL without item), DataHoraContagem (the standing
-    // count, or the first count of the position's scope entry). Main connection.
+    // count, or the first count of the position's scope entry), Tipo ("Pallet" or "Flowrack",
+    // the address's kind, as in the item lists). Main connection.
     static ResultSet PosicoesMovimentadas(int pCodInventario);
     static ResultSet PosicoesMovimentadas(Conexao &pConexao, int pCodInventario);
     // How many positions PosicoesMovimentadas lists, inside the caller's transaction.

@@ -1,5 +1,7 @@
 #include "MascarasEndereco.h"
 
+#include "ResultSet.h"
+
 #include "TEndereco.h"
 #include "TEnderecoTipo.h"
 #include "TParametro.h"
@@ -25,4 +27,13 @@ QString MascarasEndereco::Formatar(const QString &pEndereco, const QString &pNom
 QString MascarasEndereco::FormatarPorCodigoTipo(const QString &pEndereco, int pCodigoTipo) const
 {
     return TEndereco::FormatarEndereco(pEndereco, pCodigoTipo == TEnderecoTipo::Pallet ? FPallet : FPicking);
+}
+
+void MascarasEndereco::AdicionarEndereco(ResultSet &pDados, const QString &pCampo) const
+{
+    const int localizacao = pDados.IndiceCampo(QStringLiteral("Localizacao"));
+    const int tipo = pDados.IndiceCampo(QStringLiteral("Tipo"));
+    pDados.AdicionarCalculado(pCampo, TipoCampo::Texto, [mascaras = *this, localizacao, tipo](const ResultSet &r) {
+        return QVariant(mascaras.Formatar(r.Valor(localizacao).toString(), r.Valor(tipo).toString()));
+    });
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ResultSet;
+
 // The two display masks of addresses (system parameters "endMascaraPallet" and
 // "endMascaraPicking"), read once, and the display of an address by its type name.
 class MascarasEndereco
@@ -18,6 +20,8 @@ public:
     QString Formatar(const QString &pEndereco, const QString &pNomeTipo) const;
     // Same, by address type code (2 = pallet).
     QString FormatarPorCodigoTipo(const QString &pEndereco, int pCodigoTipo) const;
+    // Adds the calculated text field pCampo: the set's "Localizacao" shown by its "Tipo".
+    void AdicionarEndereco(ResultSet &pDados, const QString &pCampo = QStringLiteral("Endereco")) const;
 
 private:
     QString FPallet;

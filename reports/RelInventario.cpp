@@ -86,9 +86,7 @@ QMap<QString, QString> Variaveis(const TInventario &pInventario, bool pPlanilha)
 
 ResultSet ItensPlanilha(ResultSet pItens, int pTipoInventario, const MascarasEndereco &pMascaras)
 {
-    pItens.AdicionarCalculado(QStringLiteral("Endereco"), TipoCampo::Texto, [pMascaras](const ResultSet &r) {
-        return QVariant(pMascaras.Formatar(r.AsString(QStringLiteral("Localizacao")), r.AsString(QStringLiteral("Tipo"))));
-    });
+    pMascaras.AdicionarEndereco(pItens);
     pItens.AdicionarCalculado(QStringLiteral("EnderecoPicking"), TipoCampo::Texto, [pMascaras](const ResultSet &r) {
         return QVariant(pMascaras.Formatar(r.AsString(QStringLiteral("EndProduto")), QString()));
     });
@@ -211,17 +209,18 @@ DefinicaoRelatorio Ajustes(int pCodInventario)
     return d;
 }
 
-DefinicaoRelatorio EstoqueMovimentado(int pCodInventario)
+DefinicaoRelatorio EstoqueMovimentado(int pCodInventario, const MascarasEndereco &pMascaras)
 {
     ResultSet posicoes = ::EstoqueMovimentado::PosicoesMovimentadas(pCodInventario);
     if (posicoes.IsEmpty())
         throw Erro(QStringLiteral("Não há dados para gerar o relatório..."));
+    pMascaras.AdicionarEndereco(posicoes);
     posicoes.AdicionarCalculado(QStringLiteral("QtdMovimentada"), TipoCampo::Inteiro, [](const ResultSet &r) {
         return QVariant(r.AsInteger(QStringLiteral("QtdEstoqueAtual")) - r.AsInteger(QStringLiteral("QtdEstoqueContagem")));
     });
     DefinicaoRelatorio d = Tabela(TituloEstoqueMovimentado(), TituloEstoqueMovimentado(), QStringLiteral("TORVAN WMS"),
                                   {Coluna(QStringLiteral("Produto"), QStringLiteral("[CodProduto] - [Produto]"), 50),
-                                   Coluna(QStringLiteral("Localização"), QStringLiteral("Localizacao"), 20),
+                                   Coluna(QStringLiteral("Localização"), QStringLiteral("Endereco"), 20),
                                    Coluna(QStringLiteral("Lote"), QStringLiteral("Lote"), 16),
                                    Coluna(QStringLiteral("Contado em"), QStringLiteral("DataHoraContagem"), 28, Alinhamento::Esquerda,
                                           FormatoColuna::DataHora),

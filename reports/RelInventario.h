@@ -27,7 +27,7 @@ DefinicaoRelatorio Consolidado(int pCodInventario);                          // 
 DefinicaoRelatorio Ajustes(int pCodInventario);                              // "Inventário - Ajustes"
 // The positions whose stock moved after their count, with both quantities and the lines for
 // the supervisor's signature; raises "Não há dados para gerar o relatório..." when none moved.
-DefinicaoRelatorio EstoqueMovimentado(int pCodInventario);                   // "Estoque Movimentado após a Contagem"
+DefinicaoRelatorio EstoqueMovimentado(int pCodInventario, const MascarasEndereco &pMascaras); // "Estoque Movimentado após a Contagem"
 
 // Window captions (report titles and PDF names).
 QString TituloPlanilha();

@@ -80,7 +80,7 @@ void ServicoRelatoriosInventario::EmitirInventario(RelatorioInventario pRelatori
         mostrar(RelInventario::TituloAjustes(), RelInventario::Ajustes(pCodInventario), variaveis, pJanela);
         break;
     case R::EstoqueMovimentado:
-        mostrar(RelInventario::TituloEstoqueMovimentado(), RelInventario::EstoqueMovimentado(pCodInventario), variaveis, pJanela);
+        mostrar(RelInventario::TituloEstoqueMovimentado(), RelInventario::EstoqueMovimentado(pCodInventario, MascarasEndereco::Ler()), variaveis, pJanela);
         break;
     case R::ExportarAjustes:
         break;

@@ -183,7 +183,7 @@ private Q_SLOTS:
         servico.EmitirInventario(R::EstoqueMovimentado, inv, nullptr);
         QCOMPARE(previa->titulo, QStringLiteral("Estoque Movimentado após a Contagem"));
         const QString linha = previa->textos.join(u'|');
-        for (const QString &t : {QStringLiteral("1001 - Arroz|0201|L9"), QStringLiteral("|6|6|2|-4|"),
+        for (const QString &t : {QStringLiteral("1001 - Arroz|K-02-01|L9"), QStringLiteral("|6|6|2|-4|"),
                                  QStringLiteral("Posições movimentadas: 1"), QStringLiteral("Supervisor"),
                                  QString(QStringLiteral("Inventário: ") + QString::number(inv))})
             QVERIFY2(linha.contains(t), qPrintable(t + QStringLiteral(" ausente em: ") + linha));

@@ -1,6 +1,7 @@
 #include "TFrmConferenciaFinalizacao.h"
 
 #include "GradeResultSet.h"
+#include "MascarasEndereco.h"
 #include "Mensagens.h"
 #include "ServicoRelatorios.h"
 #include "TfrmAguarde.h"
@@ -81,7 +82,7 @@ TFrmConferenciaFinalizacao::TFrmConferenciaFinalizacao(int pCodInventario, bool 
     GrpMovimentadas = new QGroupBox(QStringLiteral(" Posições com estoque movimentado após a contagem "), this);
     GrpMovimentadas->setObjectName(QStringLiteral("GrpMovimentadas"));
     DbgMovimentadas = grade(QStringLiteral("DbgMovimentadas"), QStringLiteral("Posições Movimentadas"), GrpMovimentadas);
-    for (const auto &[campo, largura] : {std::pair{"CodProduto", 60}, std::pair{"Produto", 190}, std::pair{"Localizacao", 90},
+    for (const auto &[campo, largura] : {std::pair{"CodProduto", 60}, std::pair{"Produto", 190}, std::pair{"Endereco", 100},
                                          std::pair{"Lote", 70}, std::pair{"QtdEstoqueContagem", 120}, std::pair{"QtdEstoqueAtual", 70},
                                          std::pair{"Movimento", 75}, std::pair{"QtdContagem", 90}, std::pair{"DataHoraContagem", 140}})
         DbgMovimentadas->DefinirLarguraCampo(QString::fromLatin1(campo), largura);
@@ -156,7 +157,10 @@ void TFrmConferenciaFinalizacao::mostrar()
     if (posicoes.CampoCount() > 0) {
         posicoes.CampoPorNome(QStringLiteral("CodInventarioItem")).visivel = false;
         titular(posicoes, QStringLiteral("CodProduto"), QStringLiteral("Código"));
-        titular(posicoes, QStringLiteral("Localizacao"), QStringLiteral("Localização"));
+        posicoes.CampoPorNome(QStringLiteral("Localizacao")).visivel = false;
+        posicoes.CampoPorNome(QStringLiteral("Tipo")).visivel = false;
+        MascarasEndereco::Ler().AdicionarEndereco(posicoes);
+        titular(posicoes, QStringLiteral("Endereco"), QStringLiteral("Localização"));
         titular(posicoes, QStringLiteral("QtdEstoqueContagem"), QStringLiteral("Est. na Contagem"));
         titular(posicoes, QStringLiteral("QtdEstoqueAtual"), QStringLiteral("Est. Atual"));
         titular(posicoes, QStringLiteral("QtdContagem"), QStringLiteral("Qtd. Contada"));
@@ -168,6 +172,12 @@ void TFrmConferenciaFinalizacao::mostrar()
             posicoes.SetRecNo(qMin(linhaPosicao, posicoes.RecordCount() - 1));
     }
     DbgMovimentadas->Carregar(std::move(posicoes));
+    // The shown address beside the product, where the code it is calculated from was.
+    QHeaderView *titulos = DbgMovimentadas->horizontalHeader();
+    const int endereco = DbgMovimentadas->Modelo().ColunaDoCampo(QStringLiteral("Endereco"));
+    const int lote = DbgMovimentadas->Modelo().ColunaDoCampo(QStringLiteral("Lote"));
+    if (endereco >= 0 && lote >= 0)
+        titulos->moveSection(titulos->visualIndex(endereco), titulos->visualIndex(lote));
 
     const bool haMovidas = !DbgMovimentadas->Dados().IsEmpty();
     for (QPushButton *b : {BtnRecontar, BtnManterContagem, BtnRecontarTodas, BtnManterTodas, BtnImprimir})
