@@ -30,6 +30,7 @@ public:
     QString listaProcessos() const override { return QString(); }
     QString encerrarProcesso() const override { return QString(); }
     QString bloqueioChaves() const override { return QString(); }
+    QString atualizarEstatisticas(const QStringList &) const override { return QString(); }
 };
 
 class PostgresDialect final : public SqlDialect
@@ -80,6 +81,10 @@ public:
     {
         return QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
                               "where pid = :pSpid and datname = current_database() and pid <> pg_backend_pid()");
+    }
+    QString atualizarEstatisticas(const QStringList &tabelas) const override
+    {
+        return QStringLiteral("ANALYZE ") + tabelas.join(QStringLiteral(", "));
     }
     QString bloqueioChaves() const override
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -44,6 +45,9 @@ public:
     // Statement taking this module's key-allocation lock until the end of the transaction,
     // or empty where the write transaction already serialises writers.
     virtual QString bloqueioChaves() const = 0;
+    // Statement refreshing the planner's statistics of the tables, own uncommitted rows
+    // included, or empty where the engine plans without them.
+    virtual QString atualizarEstatisticas(const QStringList &tabelas) const = 0;
 
     static std::unique_ptr<SqlDialect> criar(Motor motor);
 };

@@ -212,6 +212,12 @@ private:
     // (shortage) or 3 (surplus), one row per product and reason with an empty lot.
     void segregarDiferencas()
     {
+        // The sums below join the adjustments just booked. Statistics taken while an earlier
+        // attempt's rows were dead say these tables are empty, and the server then joins them
+        // row by row against each other: refreshed first, they count this transaction's rows.
+        const QString estatisticas = m_c.dialeto().atualizarEstatisticas({QStringLiteral("Ajuste"), QStringLiteral("InventarioAjuste")});
+        if (!estatisticas.isEmpty())
+            m_c.Executar(estatisticas);
         // Only this inventory's own adjustments, through its links: adjustments that other
         // sessions booked meanwhile are theirs to segregate.
         const QString somas = QStringLiteral(
