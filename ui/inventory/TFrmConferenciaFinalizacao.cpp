@@ -176,7 +176,7 @@ void TFrmConferenciaFinalizacao::mostrar()
     QHeaderView *titulos = DbgMovimentadas->horizontalHeader();
     const int endereco = DbgMovimentadas->Modelo().ColunaDoCampo(QStringLiteral("Endereco"));
     const int lote = DbgMovimentadas->Modelo().ColunaDoCampo(QStringLiteral("Lote"));
-    if (endereco >= 0 && lote >= 0)
+    if (endereco >= 0 && lote >= 0 && titulos->visualIndex(endereco) > titulos->visualIndex(lote))
         titulos->moveSection(titulos->visualIndex(endereco), titulos->visualIndex(lote));
 
     const bool haMovidas = !DbgMovimentadas->Dados().IsEmpty();

@@ -4,12 +4,12 @@
 #include "TFrmInventario_Controles.h"
 
 #include "FinalizacaoInventario.h"
-#include "TFrmConferenciaFinalizacao.h"
-#include "TUsuario.h"
 #include "InventarioCodigos.h"
 #include "Mensagens.h"
+#include "TFrmConferenciaFinalizacao.h"
 #include "TFrmInventario_Paginas.h"
 #include "THistoricoDivergencia.h"
+#include "TUsuario.h"
 #include "TfrmAguarde.h"
 
 #include <QCheckBox>
