@@ -239,6 +239,25 @@ private Q_SLOTS:
         QCOMPARE(status(), 2);
     }
 
+    // A failing step is named in the error; the inventory stays shown and counting.
+    void falhaNomeiaOPasso()
+    {
+        resolverItens();
+        THistorico h = Armazem::historico();
+        EstoqueMovimentado::ManterContagem(1, h);
+        Armazem::cnt().Executar(Armazem::cnt().motor() == Motor::PostgreSQL ? QStringLiteral("drop table EstoqueSegregado cascade")
+                                                                             : QStringLiteral("drop table EstoqueSegregado"));
+        TFrmInventario &j = janela();
+        m_amb->roteiro.ResponderSim();
+        finalizar(j);
+        QCOMPARE(m_amb->roteiro.exibidas.last().icone, IconeMensagem::Erro);
+        QVERIFY2(textos().last().contains(QStringLiteral("Erro ao finalizar Inventário 1 no passo \"Segregando as diferenças\"")),
+                 qPrintable(textos().last()));
+        QCOMPARE(m_amb->roteiro.progressos.last(), QStringLiteral("Passo 7 de 12: Segregando as diferenças"));
+        QCOMPARE(j.CodigoInventario(), 1);
+        QCOMPARE(status(), 1);
+    }
+
     void cancelarMostraPassos()
     {
         TFrmInventario &j = janela();
