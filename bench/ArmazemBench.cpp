@@ -9,10 +9,12 @@
 #include "PastaPrograma.h"
 #include "TdmPrincipal.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTextStream>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +28,35 @@ QTextStream &saida()
 {
     static QTextStream s(stdout);
     return s;
+}
+
+qint64 medir(const std::function<void()> &pTrabalho)
+{
+    QElapsedTimer t;
+    t.start();
+    pTrabalho();
+    return t.elapsed();
+}
+
+void linha(const QString &pPasso, qint64 pMs, const QString &pNota)
+{
+    saida() << QStringLiteral("  %1 %2 ms").arg(pPasso, -44).arg(pMs, 8) << (pNota.isEmpty() ? QString() : QStringLiteral("   ") + pNota)
+            << Qt::endl;
+}
+
+QList<Motor> MotoresDoBench(QList<Motor> pPedidos, const char *pPrograma)
+{
+    const bool servidor = !qEnvironmentVariableIsEmpty("ARVIO_TEST_PG");
+    if (pPedidos.isEmpty()) {
+        pPedidos = {Motor::SQLite};
+        if (servidor)
+            pPedidos << Motor::PostgreSQL;
+    }
+    if (pPedidos.contains(Motor::PostgreSQL) && !servidor) {
+        std::fprintf(stderr, "%s: ARVIO_TEST_PG não definido (\"host=... port=... user=... password=...\")\n", pPrograma);
+        return {};
+    }
+    return pPedidos;
 }
 
 ArmazemBench::ArmazemBench(Motor motor, int posicoes, const QString &prefixoBanco)
@@ -50,11 +81,12 @@ ArmazemBench::ArmazemBench(Motor motor, int posicoes, const QString &prefixoBanc
         dados = servidorPg(m_bancoPg);
         provider = DataLink::montarPostgres(dados.servidor, dados.porta, dados.banco, dados.usuario, dados.senha);
     }
-    {
+    m_carga = medir([&] {
         auto c = Conexao::abrir(dados, QStringLiteral("carga"));
         Esquema::Criar(*c);
         DadosDemo::Carregar(*c, DadosDemo::Opcoes{posicoes, 12345, QDate()});
-    }
+    });
+    m_dados = dados;
     DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"), provider);
     TdmPrincipal::Criar(&m_relogio);
 }

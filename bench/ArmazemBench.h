@@ -1,15 +1,30 @@
 #pragma once
 
+#include "Conexao.h"
 #include "RelogioSistema.h"
 #include "SqlDialect.h"
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <functional>
 
 class QTextStream;
 
 // Standard output of the benchmarks.
 QTextStream &saida();
+
+// Wall-clock milliseconds of one run of pTrabalho.
+qint64 medir(const std::function<void()> &pTrabalho);
+
+// One result line: the step, its milliseconds and an optional note.
+void linha(const QString &pPasso, qint64 pMs, const QString &pNota = QString());
+
+// The engines to run: pPedidos (--motor) or, when none was asked for, SQLite and also
+// PostgreSQL when ARVIO_TEST_PG names a server. Empty, after a message on the error output
+// naming pPrograma, when PostgreSQL is asked for without a server.
+QList<Motor> MotoresDoBench(QList<Motor> pPedidos, const char *pPrograma);
 
 // A program folder with a generated warehouse (DadosDemo) and the gateway open on it; the
 // folder, and on PostgreSQL the database (named prefixo + process id, on the server that
@@ -22,6 +37,11 @@ public:
     ArmazemBench(const ArmazemBench &) = delete;
     ArmazemBench &operator=(const ArmazemBench &) = delete;
 
+    // Milliseconds taken to create the schema and load the warehouse.
+    qint64 Carga() const { return m_carga; }
+    // The database, for connections of its own (other stations).
+    const DadosConexao &Dados() const { return m_dados; }
+
 private:
     class RelogioParado final : public RelogioSistema
     {
@@ -32,4 +52,6 @@ private:
     QTemporaryDir m_dir;
     QString m_bancoPg;
     RelogioParado m_relogio;
+    qint64 m_carga = 0;
+    DadosConexao m_dados;
 };

@@ -28,34 +28,15 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <unistd.h>
 
 namespace {
-
-qint64 medir(const std::function<void()> &trabalho)
-{
-    QElapsedTimer t;
-    t.start();
-    trabalho();
-    return t.elapsed();
-}
-
-void linha(const QString &passo, qint64 ms, const QString &nota = QString())
-{
-    saida() << QStringLiteral("  %1 %2 ms").arg(passo, -44).arg(ms, 8) << (nota.isEmpty() ? QString() : QStringLiteral("   ") + nota)
-            << Qt::endl;
-}
 
 class Principal final : public ContextoPrincipal
 {
@@ -196,15 +177,9 @@ int main(int argc, char **argv)
             uso();
         ++i;
     }
-    if (motores.isEmpty()) {
-        motores = {Motor::SQLite};
-        if (!qEnvironmentVariableIsEmpty("ARVIO_TEST_PG"))
-            motores << Motor::PostgreSQL;
-    }
-    if (motores.contains(Motor::PostgreSQL) && qEnvironmentVariableIsEmpty("ARVIO_TEST_PG")) {
-        std::fprintf(stderr, "bench-bancada: ARVIO_TEST_PG não definido\n");
+    motores = MotoresDoBench(motores, "bench-bancada");
+    if (motores.isEmpty())
         return 2;
-    }
     try {
         for (Motor motor : motores)
             executar(motor, posicoes);

@@ -24,9 +24,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -90,10 +87,8 @@ void executar(Motor motor, int posicoes, int consultas)
                    .arg(motor == Motor::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
                    .arg(posicoes)
             << Qt::endl;
-    QElapsedTimer carga;
-    carga.start();
     ArmazemBench armazem(motor, posicoes, QStringLiteral("arvio_bench_contagem_"));
-    saida() << QStringLiteral("  carga do armazém gerado: %1 ms").arg(carga.elapsed()) << Qt::endl;
+    saida() << QStringLiteral("  carga do armazém gerado: %1 ms").arg(armazem.Carga()) << Qt::endl;
 
     const std::vector<QStringList> estoque = amostra(QStringLiteral("select est.COD_PROD, est.LOCALIZACAO from ESTOQUE est"
                                                                     " order by est.LOCALIZACAO, est.COD_PROD"),
@@ -149,15 +144,9 @@ int main(int argc, char **argv)
         if (!ok || posicoes <= 0 || consultas <= 0)
             uso();
     }
-    if (motores.isEmpty()) {
-        motores = {Motor::SQLite};
-        if (!qEnvironmentVariableIsEmpty("ARVIO_TEST_PG"))
-            motores << Motor::PostgreSQL;
-    }
-    if (motores.contains(Motor::PostgreSQL) && qEnvironmentVariableIsEmpty("ARVIO_TEST_PG")) {
-        std::fprintf(stderr, "bench-contagem: ARVIO_TEST_PG não definido (\"host=... port=... user=... password=...\")\n");
+    motores = MotoresDoBench(motores, "bench-contagem");
+    if (motores.isEmpty())
         return 2;
-    }
     try {
         for (Motor motor : motores)
             executar(motor, posicoes, consultas);

@@ -14,26 +14,18 @@
 // are 10 000 and 100 000; without --motor SQLite always runs and PostgreSQL runs when
 // ARVIO_TEST_PG names a server ("host=... port=... user=... password=...").
 
+#include "ArmazemBench.h"
+
 #include "ConferenciaFinalizacao.h"
 #include "Conexao.h"
-#include "DadosDemo.h"
-#include "DataLink.h"
 #include "Erro.h"
-#include "Esquema.h"
 #include "EstoqueMovimentado.h"
 #include "FinalizacaoInventario.h"
-#include "Log.h"
-#include "PastaPrograma.h"
-#include "RelogioSistema.h"
 #include "THistorico.h"
 #include "TInventario.h"
 #include "TdmPrincipal.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -41,110 +33,10 @@
 #include <cstdio>
 #include <functional>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 constexpr int ContagensPorLote = 500;
-
-QTextStream &saida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-class RelogioParado final : public RelogioSistema
-{
-public:
-    void Definir(const QDateTime &) override {}
-};
-
-qint64 medir(const std::function<void()> &trabalho)
-{
-    QElapsedTimer t;
-    t.start();
-    trabalho();
-    return t.elapsed();
-}
-
-void linha(const QString &passo, qint64 ms, const QString &nota = QString())
-{
-    saida() << QStringLiteral("  %1 %2 ms").arg(passo, -44).arg(ms, 8) << (nota.isEmpty() ? QString() : QStringLiteral("   ") + nota)
-            << Qt::endl;
-}
-
-DadosConexao servidorPg(const QString &banco)
-{
-    return DataLink::servidorPostgres(qEnvironmentVariable("ARVIO_TEST_PG"), banco);
-}
-
-// A program folder with a generated warehouse and the gateway open on it; everything is
-// removed at the end.
-class Ambiente
-{
-public:
-    Ambiente(Motor motor, int posicoes)
-        : m_motor(motor)
-    {
-        if (!m_dir.isValid())
-            throw Erro(QStringLiteral("pasta temporária indisponível"));
-        const QString pasta = m_dir.path() + u'/';
-        PastaPrograma::definir(pasta);
-        {
-            QSettings ini(pasta + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("Log/Level"), QStringLiteral("WARN"));
-        }
-        TLoggerSingleton::Reiniciar();
-
-        DadosConexao dados;
-        QString provider;
-        if (motor == Motor::SQLite) {
-            dados.servidor = pasta + QStringLiteral("ArvioWMS.db");
-            QFile(dados.servidor).open(QIODevice::WriteOnly);
-            provider = DataLink::montarSqlite(QStringLiteral("ArvioWMS.db"));
-        } else {
-            m_bancoPg = QStringLiteral("arvio_bench_%1").arg(getpid());
-            auto adm = Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
-            adm->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg);
-            adm->Executar(QStringLiteral("CREATE DATABASE ") + m_bancoPg);
-            dados = servidorPg(m_bancoPg);
-            provider = DataLink::montarPostgres(dados.servidor, dados.porta, dados.banco, dados.usuario, dados.senha);
-        }
-        m_carga = medir([&] {
-            auto c = Conexao::abrir(dados, QStringLiteral("carga"));
-            Esquema::Criar(*c);
-            DadosDemo::Carregar(*c, DadosDemo::Opcoes{posicoes, 12345, QDate()});
-        });
-        DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"), provider);
-        m_dados = dados;
-        TdmPrincipal::Criar(&m_relogio);
-    }
-
-    ~Ambiente()
-    {
-        TdmPrincipal::Destruir();
-        TLoggerSingleton::Reiniciar();
-        PastaPrograma::definir(QString());
-        if (!m_bancoPg.isEmpty()) {
-            try {
-                auto adm = Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
-                adm->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg + QStringLiteral(" WITH (FORCE)"));
-            } catch (const Erro &) {
-            }
-        }
-    }
-
-    qint64 carga() const { return m_carga; }
-    const DadosConexao &dados() const { return m_dados; }
-
-private:
-    Motor m_motor;
-    QTemporaryDir m_dir;
-    QString m_bancoPg;
-    RelogioParado m_relogio;
-    qint64 m_carga = 0;
-    DadosConexao m_dados;
-};
 
 // Midnight of today, as each engine stores its timestamps.
 QString meiaNoite(const Conexao &c)
@@ -312,7 +204,7 @@ void medirEstoqueMovimentado(Conexao &c, int codigo, int repeticoes)
 
 // Stores the counts into a new general inventory from `estacoes` connections at once, each
 // taking every estacoes-th batch of 500; prints and returns counts per second.
-double contarComEstacoes(const Ambiente &ambiente, const std::vector<ContagemPendente> &contagens, int estacoes)
+double contarComEstacoes(const ArmazemBench &ambiente, const std::vector<ContagemPendente> &contagens, int estacoes)
 {
     TInventario inventario;
     inventario.Data = QDate::currentDate();
@@ -325,7 +217,7 @@ double contarComEstacoes(const Ambiente &ambiente, const std::vector<ContagemPen
         std::vector<std::thread> threads;
         for (int e = 0; e < estacoes; ++e)
             threads.emplace_back([&, e] {
-                auto conexao = Conexao::abrir(ambiente.dados(), QStringLiteral("estacao%1").arg(e));
+                auto conexao = Conexao::abrir(ambiente.Dados(), QStringLiteral("estacao%1").arg(e));
                 const size_t passo = ContagensPorLote * static_cast<size_t>(estacoes);
                 for (size_t inicio = ContagensPorLote * static_cast<size_t>(e); inicio < contagens.size(); inicio += passo) {
                     const size_t fim = std::min(contagens.size(), inicio + ContagensPorLote);
@@ -359,8 +251,8 @@ void executar(Motor motor, int posicoes, int repeticoes, int estacoes)
                                                                                                       : QStringLiteral("PostgreSQL"))
                    .arg(posicoes)
             << Qt::endl;
-    Ambiente ambiente(motor, posicoes);
-    linha(QStringLiteral("carga do armazém gerado"), ambiente.carga());
+    ArmazemBench ambiente(motor, posicoes, QStringLiteral("arvio_bench_"));
+    linha(QStringLiteral("carga do armazém gerado"), ambiente.Carga());
     Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
 
     // 1. A general inventory: every active address.
@@ -514,15 +406,9 @@ int main(int argc, char **argv)
             uso();
         ++i;
     }
-    if (motores.isEmpty()) {
-        motores = {Motor::SQLite};
-        if (!qEnvironmentVariableIsEmpty("ARVIO_TEST_PG"))
-            motores << Motor::PostgreSQL;
-    }
-    if (motores.contains(Motor::PostgreSQL) && qEnvironmentVariableIsEmpty("ARVIO_TEST_PG")) {
-        std::fprintf(stderr, "bench-inventario: ARVIO_TEST_PG não definido (\"host=... port=... user=... password=...\")\n");
+    motores = MotoresDoBench(motores, "bench-inventario");
+    if (motores.isEmpty())
         return 2;
-    }
     try {
         for (Motor motor : motores)
             for (int posicoes : tamanhos)
