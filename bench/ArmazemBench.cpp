@@ -7,6 +7,7 @@
 #include "Esquema.h"
 #include "Log.h"
 #include "PastaPrograma.h"
+#include "TInventario.h"
 #include "TdmPrincipal.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QSettings>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -57,6 +59,44 @@ QList<Motor> MotoresDoBench(QList<Motor> pPedidos, const char *pPrograma)
         return {};
     }
     return pPedidos;
+}
+
+std::vector<ContagemPendente> ContagensDoEscopo(int pCodInventario, const std::function<int(int pNumero, int pEstoque)> &pContado)
+{
+    ResultSet rs = TdmPrincipal::Instancia().cntPrincipal().Abrir(
+        QStringLiteral("select est.COD_PROD, est.LOTE, est.LOCALIZACAO, est.DTFAB, est.DTVENCTO, est.QUANTIDADE"
+                       " from ESTOQUE est where est.LOCALIZACAO in"
+                       " (select Localizacao from InventarioEndereco where CodInventario = :c)"
+                       " order by est.LOCALIZACAO, est.COD_PROD, est.LOTE"),
+        {{"c", pCodInventario}});
+    std::vector<ContagemPendente> contagens;
+    int n = 0;
+    for (rs.First(); !rs.Eof(); rs.Next(), ++n) {
+        if (n % 50 == 49)
+            continue;
+        ContagemPendente p;
+        p.CodProduto = rs.AsInt64(QStringLiteral("COD_PROD"));
+        p.Lote = rs.AsString(QStringLiteral("LOTE"));
+        p.Localizacao = rs.AsString(QStringLiteral("LOCALIZACAO"));
+        p.DtFabricacao = rs.AsDate(QStringLiteral("DTFAB"));
+        p.DtVencimento = rs.AsDate(QStringLiteral("DTVENCTO"));
+        p.QtdEstoque = std::max(0, rs.AsInteger(QStringLiteral("QUANTIDADE")));
+        p.QtdContagem = pContado(n, p.QtdEstoque);
+        contagens.push_back(p);
+    }
+    return contagens;
+}
+
+void SalvarEmLotes(int pCodInventario, const std::vector<ContagemPendente> &pContagens)
+{
+    constexpr size_t PorLote = 500;
+    for (size_t inicio = 0; inicio < pContagens.size(); inicio += PorLote) {
+        const size_t fim = std::min(pContagens.size(), inicio + PorLote);
+        TInventario::SalvarContagens(pCodInventario,
+                                     std::vector<ContagemPendente>(pContagens.begin() + static_cast<long>(inicio),
+                                                                   pContagens.begin() + static_cast<long>(fim)),
+                                     QStringLiteral("contador"));
+    }
 }
 
 ArmazemBench::ArmazemBench(Motor motor, int posicoes, const QString &prefixoBanco)

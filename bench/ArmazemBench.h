@@ -9,8 +9,10 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <vector>
 
 class QTextStream;
+struct ContagemPendente;
 
 // Standard output of the benchmarks.
 QTextStream &saida();
@@ -25,6 +27,14 @@ void linha(const QString &pPasso, qint64 pMs, const QString &pNota = QString());
 // PostgreSQL when ARVIO_TEST_PG names a server. Empty, after a message on the error output
 // naming pPrograma, when PostgreSQL is asked for without a server.
 QList<Motor> MotoresDoBench(QList<Motor> pPedidos, const char *pPrograma);
+
+// A count for every stock position of inventory pCodInventario's address scope, in address,
+// product and lot order, one in 50 left uncounted; pContado gives the quantity counted from
+// the position's number (uncounted ones included) and its stock.
+std::vector<ContagemPendente> ContagensDoEscopo(int pCodInventario, const std::function<int(int pNumero, int pEstoque)> &pContado);
+
+// Stores the counts into inventory pCodInventario in batches of 500, as a station does.
+void SalvarEmLotes(int pCodInventario, const std::vector<ContagemPendente> &pContagens);
 
 // A program folder with a generated warehouse (DadosDemo) and the gateway open on it; the
 // folder, and on PostgreSQL the database (named prefixo + process id, on the server that

@@ -63,31 +63,8 @@ int inventarioContado()
     inv.Data = QDate::currentDate();
     inv.Usuario = QStringLiteral("bench");
     const int codigo = inv.SalvarEscopo(EscopoInventario{});
-    ResultSet rs = TdmPrincipal::Instancia().cntPrincipal().Abrir(
-        QStringLiteral("select COD_PROD, LOTE, LOCALIZACAO, DTFAB, DTVENCTO, QUANTIDADE from ESTOQUE"
-                       " where LOCALIZACAO in (select Localizacao from InventarioEndereco where CodInventario = :c)"),
-        {{"c", codigo}});
-    std::vector<ContagemPendente> lote;
-    int n = 0;
-    for (rs.First(); !rs.Eof(); rs.Next(), ++n) {
-        if (n % 50 == 49)
-            continue;
-        ContagemPendente p;
-        p.CodProduto = rs.AsInt64(QStringLiteral("COD_PROD"));
-        p.Lote = rs.AsString(QStringLiteral("LOTE"));
-        p.Localizacao = rs.AsString(QStringLiteral("LOCALIZACAO"));
-        p.DtFabricacao = rs.AsDate(QStringLiteral("DTFAB"));
-        p.DtVencimento = rs.AsDate(QStringLiteral("DTVENCTO"));
-        p.QtdEstoque = std::max(0, rs.AsInteger(QStringLiteral("QUANTIDADE")));
-        p.QtdContagem = p.QtdEstoque + (n % 7 == 3 ? 1 : 0);
-        lote.push_back(p);
-        if (lote.size() == 500) {
-            TInventario::SalvarContagens(codigo, lote, QStringLiteral("contador"));
-            lote.clear();
-        }
-    }
-    if (!lote.empty())
-        TInventario::SalvarContagens(codigo, lote, QStringLiteral("contador"));
+    // One in 7 counted one unit more, one in 50 left uncounted; stored 500 per batch.
+    SalvarEmLotes(codigo, ContagensDoEscopo(codigo, [](int n, int estoque) { return estoque + (n % 7 == 3 ? 1 : 0); }));
     return codigo;
 }
 

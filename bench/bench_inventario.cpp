@@ -275,46 +275,15 @@ void executar(Motor motor, int posicoes, int repeticoes, int estacoes)
 
     // 2. A count for every position, 500 per batch: one in 7 counted one unit more and one in
     //    11 two units less (both recounted to the same figure), one in 50 left uncounted.
-    std::vector<ContagemPendente> contagens;
+    const std::vector<ContagemPendente> contagens = ContagensDoEscopo(codigo, [](int n, int estoque) {
+        return n % 7 == 3 ? estoque + 1 : n % 11 == 5 ? std::max(0, estoque - 2) : estoque;
+    });
     std::vector<ContagemPendente> recontagens;
-    {
-        ResultSet rs = c.Abrir(QStringLiteral("select est.COD_PROD, est.LOTE, est.LOCALIZACAO, est.DTFAB, est.DTVENCTO, est.QUANTIDADE"
-                                              " from ESTOQUE est where est.LOCALIZACAO in"
-                                              " (select Localizacao from InventarioEndereco where CodInventario = :c)"
-                                              " order by est.LOCALIZACAO, est.COD_PROD, est.LOTE"),
-                               {{"c", codigo}});
-        int n = 0;
-        for (rs.First(); !rs.Eof(); rs.Next(), ++n) {
-            if (n % 50 == 49)
-                continue;
-            ContagemPendente p;
-            p.CodProduto = rs.AsInt64(QStringLiteral("COD_PROD"));
-            p.Lote = rs.AsString(QStringLiteral("LOTE"));
-            p.Localizacao = rs.AsString(QStringLiteral("LOCALIZACAO"));
-            p.DtFabricacao = rs.AsDate(QStringLiteral("DTFAB"));
-            p.DtVencimento = rs.AsDate(QStringLiteral("DTVENCTO"));
-            p.QtdEstoque = std::max(0, rs.AsInteger(QStringLiteral("QUANTIDADE")));
-            p.QtdContagem = p.QtdEstoque;
-            if (n % 7 == 3)
-                p.QtdContagem = p.QtdEstoque + 1;
-            else if (n % 11 == 5)
-                p.QtdContagem = std::max(0, p.QtdEstoque - 2);
-            if (p.QtdContagem != p.QtdEstoque)
-                recontagens.push_back(p);
-            contagens.push_back(p);
-        }
-    }
-    const auto gravarEmLotes = [&](const std::vector<ContagemPendente> &linhas) {
-        for (size_t inicio = 0; inicio < linhas.size(); inicio += ContagensPorLote) {
-            const size_t fim = std::min(linhas.size(), inicio + ContagensPorLote);
-            TInventario::SalvarContagens(codigo, std::vector<ContagemPendente>(linhas.begin() + static_cast<long>(inicio),
-                                                                               linhas.begin() + static_cast<long>(fim)),
-                                         QStringLiteral("contador"));
-        }
-    };
-    linha(QStringLiteral("contagens (lotes de 500)"), medir([&] { gravarEmLotes(contagens); }),
+    std::copy_if(contagens.begin(), contagens.end(), std::back_inserter(recontagens),
+                 [](const ContagemPendente &p) { return p.QtdContagem != p.QtdEstoque; });
+    linha(QStringLiteral("contagens (lotes de 500)"), medir([&] { SalvarEmLotes(codigo, contagens); }),
           QString::number(contagens.size()) + QStringLiteral(" contagens"));
-    linha(QStringLiteral("recontagens das divergentes (lotes de 500)"), medir([&] { gravarEmLotes(recontagens); }),
+    linha(QStringLiteral("recontagens das divergentes (lotes de 500)"), medir([&] { SalvarEmLotes(codigo, recontagens); }),
           QString::number(recontagens.size()) + QStringLiteral(" contagens"));
 
     // 3. The item list of the workbench.
