@@ -48,6 +48,16 @@ void mostrar(const QString &titulo, DefinicaoRelatorio definicao, const QMap<QSt
     janela.Button1Click();
 }
 
+// The counting sheet of the given rows of the inventory.
+void planilha(const TInventario &inv, ResultSet itens, QWidget *pai)
+{
+    if (itens.IsEmpty())
+        throw Erro(QStringLiteral("Não há dados para gerar o relatório..."));
+    mostrar(RelInventario::TituloPlanilha(),
+            RelInventario::PlanilhaContagem(RelInventario::ItensPlanilha(std::move(itens), inv.Tipo, MascarasEndereco::Ler())),
+            RelInventario::Variaveis(inv, true), pai);
+}
+
 }
 
 void ServicoRelatoriosInventario::EmitirInventario(RelatorioInventario pRelatorio, int pCodInventario, QWidget *pJanela)
@@ -60,13 +70,12 @@ void ServicoRelatoriosInventario::EmitirInventario(RelatorioInventario pRelatori
     if (pRelatorio == R::Ajustes)
         validarAjustes(pJanela);
     const std::unique_ptr<TInventario> inv = inventario(pCodInventario);
-    const QMap<QString, QString> variaveis = RelInventario::Variaveis(*inv, pRelatorio == R::PlanilhaContagem);
+    const QMap<QString, QString> variaveis = RelInventario::Variaveis(*inv, false);
     switch (pRelatorio) {
     case R::PlanilhaContagem: {
         const bool porProduto = inv->Tipo == InventarioCodigos::TipoPrioritario || inv->Tipo == InventarioCodigos::TipoDiario;
-        EmitirPlanilhaContagem(pCodInventario,
-                               porProduto ? TInventario::PegarItensProduto(pCodInventario) : TInventario::PegarItensEndereco(pCodInventario),
-                               pJanela);
+        planilha(*inv, porProduto ? TInventario::PegarItensProduto(pCodInventario) : TInventario::PegarItensEndereco(pCodInventario),
+                 pJanela);
         break;
     }
     case R::Gerencial:
@@ -89,12 +98,7 @@ void ServicoRelatoriosInventario::EmitirInventario(RelatorioInventario pRelatori
 
 void ServicoRelatoriosInventario::EmitirPlanilhaContagem(int pCodInventario, ResultSet pItens, QWidget *pJanela)
 {
-    if (pItens.IsEmpty())
-        throw Erro(QStringLiteral("Não há dados para gerar o relatório..."));
-    const std::unique_ptr<TInventario> inv = inventario(pCodInventario);
-    mostrar(RelInventario::TituloPlanilha(),
-            RelInventario::PlanilhaContagem(RelInventario::ItensPlanilha(std::move(pItens), inv->Tipo, MascarasEndereco::Ler())),
-            RelInventario::Variaveis(*inv, true), pJanela);
+    planilha(*inventario(pCodInventario), std::move(pItens), pJanela);
 }
 
 QString ServicoRelatoriosInventario::ExportarAjustes(int pCodInventario)

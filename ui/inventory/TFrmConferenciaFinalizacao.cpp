@@ -225,26 +225,27 @@ void TFrmConferenciaFinalizacao::MostrarBloqueio()
     }
 }
 
-QList<PosicaoInventario> TFrmConferenciaFinalizacao::posicoesEscolhidas(bool pTodas) const
+PosicaoInventario TFrmConferenciaFinalizacao::posicaoAtual() const
 {
     const ResultSet &rs = DbgMovimentadas->Dados();
-    if (pTodas || rs.IsEmpty())
-        return {};
-    return {PosicaoInventario{rs.AsInt64(QStringLiteral("CodProduto")), rs.AsString(QStringLiteral("Localizacao")),
-                              rs.AsString(QStringLiteral("Lote"))}};
+    return {rs.AsInt64(QStringLiteral("CodProduto")), rs.AsString(QStringLiteral("Localizacao")), rs.AsString(QStringLiteral("Lote"))};
+}
+
+void TFrmConferenciaFinalizacao::resolver(const std::function<void(THistorico &)> &pResolucao)
+{
+    THistorico historico = m_historico;
+    pResolucao(historico);
+    m_alterou = true;
+    Atualizar();
 }
 
 void TFrmConferenciaFinalizacao::Recontar(bool pTodas)
 {
     if (DbgMovimentadas->Dados().IsEmpty())
         return;
-    THistorico historico = m_historico;
-    if (pTodas)
-        EstoqueMovimentado::Recontar(m_codInventario, historico);
-    else
-        EstoqueMovimentado::Recontar(m_codInventario, posicoesEscolhidas(false), historico);
-    m_alterou = true;
-    Atualizar();
+    resolver([&](THistorico &h) {
+        pTodas ? EstoqueMovimentado::Recontar(m_codInventario, h) : EstoqueMovimentado::Recontar(m_codInventario, {posicaoAtual()}, h);
+    });
 }
 
 void TFrmConferenciaFinalizacao::ManterContagem(bool pTodas)
@@ -255,13 +256,10 @@ void TFrmConferenciaFinalizacao::ManterContagem(bool pTodas)
                                     + QStringLiteral(" posição(ões) movimentada(s)?\nAo finalizar, o estoque será a quantidade contada."),
                                 QStringLiteral("Manter contagem"), IconeMensagem::Pergunta, this))
         return;
-    THistorico historico = m_historico;
-    if (pTodas)
-        EstoqueMovimentado::ManterContagem(m_codInventario, historico);
-    else
-        EstoqueMovimentado::ManterContagem(m_codInventario, posicoesEscolhidas(false), historico);
-    m_alterou = true;
-    Atualizar();
+    resolver([&](THistorico &h) {
+        pTodas ? EstoqueMovimentado::ManterContagem(m_codInventario, h)
+               : EstoqueMovimentado::ManterContagem(m_codInventario, {posicaoAtual()}, h);
+    });
 }
 
 void TFrmConferenciaFinalizacao::Imprimir()

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class GradeResultSet;
 class QGroupBox;
 class QLabel;
@@ -49,7 +51,9 @@ public:
 
 private:
     void mostrar();
-    QList<PosicaoInventario> posicoesEscolhidas(bool pTodas) const;
+    PosicaoInventario posicaoAtual() const;
+    // Runs one resolution of moved positions with this panel's history, then reads again.
+    void resolver(const std::function<void(THistorico &)> &pResolucao);
     void executar(const std::function<void()> &acao);
 
     int m_codInventario;
