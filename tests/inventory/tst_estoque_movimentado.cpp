@@ -25,13 +25,7 @@ THistorico historico()
 
 ContagemPendente linha(qint64 produto, const QString &local, const QString &lote, int estoque, int contagem)
 {
-    ContagemPendente p;
-    p.CodProduto = produto;
-    p.Localizacao = local;
-    p.Lote = lote;
-    p.QtdEstoque = estoque;
-    p.QtdContagem = contagem;
-    return p;
+    return ContagemPendente{produto, local, lote, QDate(), QDate(), estoque, contagem};
 }
 
 enum Movimento { Baixa, Alta, Zerada, Apagada, SemLote, LoteNovo, IdaEVolta, LoteNovoNaoContado, ForaDoEscopo };

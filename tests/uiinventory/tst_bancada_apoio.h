@@ -135,13 +135,7 @@ inline void contar(int inventario, const QList<ContagemPendente> &contagens)
 
 inline ContagemPendente contagem(qint64 produto, const QString &endereco, const QString &lote, int quantidade, int estoque = 0)
 {
-    ContagemPendente c;
-    c.CodProduto = produto;
-    c.Localizacao = endereco;
-    c.Lote = lote;
-    c.QtdEstoque = estoque;
-    c.QtdContagem = quantidade;
-    return c;
+    return ContagemPendente{produto, endereco, lote, QDate(), QDate(), estoque, quantidade};
 }
 
 // The blockers a "Conferência para finalizar" lists, as "caption|quantity".
