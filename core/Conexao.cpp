@@ -55,10 +55,26 @@ std::optional<TipoCampo> tipoDeclarado(const char *declarado)
 }
 
 // Values as both engines read them from text: dates ISO, times with milliseconds.
+// An invalid value, a null pointer, a null text or null bytes: NULL on both engines (an
+// empty text "" stays a text). QVariant::isNull() does not look inside a QString.
+bool nulo(const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return true;
+    switch (valor.typeId()) {
+    case QMetaType::QString:
+        return valor.toString().isNull();
+    case QMetaType::QByteArray:
+        return valor.toByteArray().isNull();
+    default:
+        return false;
+    }
+}
+
 QVariant paraBanco(const QVariant &valor)
 {
-    if (valor.isNull() || !valor.isValid())
-        return valor;
+    if (nulo(valor))
+        return QVariant();
     switch (valor.typeId()) {
     // An empty date is NULL, never an empty text.
     case QMetaType::QDate:
@@ -78,9 +94,8 @@ QVariant paraBanco(const QVariant &valor)
 
 QString textoDoValor(const QVariant &v)
 {
-    if (v.isNull() || !v.isValid())
-        return QStringLiteral("NULL");
-    return paraBanco(v).toString();
+    const QVariant valor = paraBanco(v);
+    return valor.isValid() ? valor.toString() : QStringLiteral("NULL");
 }
 
 // --- PostgreSQL through libpq on the driver's own connection

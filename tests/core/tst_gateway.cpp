@@ -73,6 +73,42 @@ private Q_SLOTS:
         QCOMPARE(cnt().Escalar(QStringLiteral("select count(*) from tbParametro where cdParametro = :c"), {{"c", 9223372036854775807LL}}).toInt(), 0);
     }
 
+    // NULL is one value on both engines: a null text is stored and found as NULL, as an
+    // empty QVariant is; an empty text is a text.
+    void nuloIgualNosDoisMotores_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<int>("nulos");
+        QTest::addColumn<QString>("achados");
+        QTest::newRow("texto nulo") << QVariant(QString()) << 2 << QStringLiteral("1,2");
+        QTest::newRow("sem valor") << QVariant() << 2 << QStringLiteral("1,2");
+        QTest::newRow("data vazia") << QVariant(QDate()) << 2 << QStringLiteral("1,2");
+        QTest::newRow("bytes nulos") << QVariant(QByteArray()) << 2 << QStringLiteral("1,2");
+        QTest::newRow("texto vazio") << QVariant(QStringLiteral("")) << 1 << QStringLiteral("1,3");
+        QTest::newRow("texto") << QVariant(QStringLiteral("x")) << 1 << QStringLiteral("1");
+    }
+    void nuloIgualNosDoisMotores()
+    {
+        QFETCH(QVariant, valor);
+        QFETCH(int, nulos);
+        QFETCH(QString, achados);
+        inserirParametro(1, QStringLiteral("gravado"), valor);
+        inserirParametro(2, QStringLiteral("nulo"), QVariant());
+        inserirParametro(3, QStringLiteral("vazio"), QStringLiteral(""));
+        QCOMPARE(cnt().Escalar(QStringLiteral("select count(*) from tbParametro where vlParametro is null")).toInt(), nulos);
+        // The same statement with the same value finds the same rows.
+        ResultSet rs = cnt().Abrir(QStringLiteral("select cdParametro from tbParametro"
+                                                  " where coalesce(vlParametro, '(nulo)') = coalesce(:v, '(nulo)') order by cdParametro"),
+                                   {{"v", valor}});
+        QStringList codigos;
+        for (rs.First(); !rs.Eof(); rs.Next())
+            codigos << rs.AsString(QStringLiteral("cdParametro"));
+        QCOMPARE(codigos.join(u','), achados);
+        // NULL equals nothing, not even NULL.
+        QCOMPARE(cnt().Escalar(QStringLiteral("select count(*) from tbParametro where vlParametro = :v"), {{"v", valor}}).toInt(),
+                 nulos == 2 ? 0 : int(codigos.size()));
+    }
+
     // A name without its marker, or a marker without its value, would silently read as
     // "no rows" or write NULL: both are errors that name it.
     void parametrosSemMarcadorOuSemValor()
