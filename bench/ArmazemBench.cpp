@@ -63,7 +63,7 @@ QList<Motor> MotoresDoBench(QList<Motor> pPedidos, const char *pPrograma)
 
 std::vector<ContagemPendente> ContagensDoEscopo(int pCodInventario, const std::function<int(int pNumero, int pEstoque)> &pContado)
 {
-    ResultSet rs = TdmPrincipal::Instancia().cntPrincipal().Abrir(
+    ResultSet rs = Banco::principal().Abrir(
         QStringLiteral("select est.COD_PROD, est.LOTE, est.LOCALIZACAO, est.DTFAB, est.DTVENCTO, est.QUANTIDADE"
                        " from ESTOQUE est where est.LOCALIZACAO in"
                        " (select Localizacao from InventarioEndereco where CodInventario = :c)"

@@ -133,3 +133,6 @@ void TdmPrincipal::LogADOQuery(const Comando &pQry)
     else
         LogDebug(SemEspacoFinal(pQry.Texto()) + QStringLiteral(" | [") + lista + u']');
 }
+
+Conexao &Banco::principal() { return TdmPrincipal::Instancia().cntPrincipal(); }
+Conexao &Banco::segunda() { return TdmPrincipal::Instancia().FDConnection1(); }

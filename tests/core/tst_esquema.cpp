@@ -128,7 +128,7 @@ class TstEsquema : public QObject
     Q_OBJECT
 
     std::unique_ptr<BancoTeste::Ambiente> amb;
-    Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
+    Conexao &cnt() { return Banco::principal(); }
     int numero(const QString &sql, const Parametros &p = {}) { return cnt().Escalar(sql, p, 0).toInt(); }
 
 private Q_SLOTS:

@@ -21,7 +21,7 @@ class TstGateway : public QObject
 
     std::unique_ptr<Ambiente> amb;
 
-    Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
+    Conexao &cnt() { return Banco::principal(); }
     int contar(const QString &tabela)
     {
         return cnt().Escalar(QStringLiteral("select count(*) from ") + tabela).toInt();
@@ -42,7 +42,7 @@ private Q_SLOTS:
 
     void duasSessoesIndependentes()
     {
-        Conexao &segunda = TdmPrincipal::Instancia().FDConnection1();
+        Conexao &segunda = Banco::segunda();
         {
             Transacao t(cnt());
             inserirParametro(1, QStringLiteral("teste"), QStringLiteral("x"));

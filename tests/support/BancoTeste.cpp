@@ -153,8 +153,8 @@ QString Ambiente::provider() const
     return DataLink::montarPostgres(m_dados.servidor, m_dados.porta, m_dados.banco, m_dados.usuario, m_dados.senha);
 }
 
-Conexao &Ambiente::principal() { return TdmPrincipal::Instancia().cntPrincipal(); }
-Conexao &Ambiente::segunda() { return TdmPrincipal::Instancia().FDConnection1(); }
+Conexao &Ambiente::principal() { return Banco::principal(); }
+Conexao &Ambiente::segunda() { return Banco::segunda(); }
 
 void Ambiente::definirNivelLog(const QString &nivel)
 {
