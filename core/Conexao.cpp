@@ -14,7 +14,7 @@ Conexao::Conexao(QString nome, DadosConexao dados)
 {
 }
 
-std::unique_ptr<Conexao> Conexao::abrir(const DadosConexao &dados, const QString &nomeConexao)
+std::unique_ptr<Conexao> Conexao::conectar(const DadosConexao &dados, const QString &nomeConexao)
 {
     const QString nome = nomeConexao + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::unique_ptr<Conexao> c(new Conexao(nome, dados));

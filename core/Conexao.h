@@ -22,7 +22,7 @@ class Conexao
 public:
     // Opens a session on the engine the values name. Throws Erro with the reason (never
     // with the password) when it cannot open.
-    static std::unique_ptr<Conexao> abrir(const DadosConexao &dados, const QString &nomeConexao);
+    static std::unique_ptr<Conexao> conectar(const DadosConexao &dados, const QString &nomeConexao);
     ~Conexao();
     Conexao(const Conexao &) = delete;
     Conexao &operator=(const Conexao &) = delete;

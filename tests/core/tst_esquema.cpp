@@ -209,7 +209,7 @@ private Q_SLOTS:
         dados.servidor = arquivo;
         QSet<QString> sqlite;
         {
-            auto c = Conexao::abrir(dados, QStringLiteral("catalogo"));
+            auto c = Conexao::conectar(dados, QStringLiteral("catalogo"));
             Esquema::Criar(*c);
             sqlite = catalogo(*c);
         }

@@ -96,7 +96,7 @@ private Q_SLOTS:
             QSKIP("só o servidor tem processos");
         DadosConexao outroBanco = amb->dados();
         outroBanco.banco = QStringLiteral("postgres");
-        auto outra = Conexao::abrir(outroBanco, QStringLiteral("outroBanco"));
+        auto outra = Conexao::conectar(outroBanco, QStringLiteral("outroBanco"));
         outra->Begin();
         outra->Escalar(QStringLiteral("select 1"));
         const int pidOutra = processo(*outra);
