@@ -63,7 +63,7 @@ QList<Motor> MotoresDoBench(QList<Motor> pPedidos, const char *pPrograma)
 
 std::vector<ContagemPendente> ContagensDoEscopo(int pCodInventario, const std::function<int(int pNumero, int pEstoque)> &pContado)
 {
-    ResultSet rs = TdmPrincipal::Instancia().cntPrincipal().Abrir(
+    ResultSet rs = Banco::principal().Abrir(
         QStringLiteral("select est.COD_PROD, est.LOTE, est.LOCALIZACAO, est.DTFAB, est.DTVENCTO, est.QUANTIDADE"
                        " from ESTOQUE est where est.LOCALIZACAO in"
                        " (select Localizacao from InventarioEndereco where CodInventario = :c)"
@@ -115,14 +115,14 @@ ArmazemBench::ArmazemBench(Motor motor, int posicoes, const QString &prefixoBanc
         provider = DataLink::montarSqlite(QStringLiteral("ArvioWMS.db"));
     } else {
         m_bancoPg = prefixoBanco + QString::number(getpid());
-        auto adm = Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
+        auto adm = Conexao::conectar(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
         adm->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg);
         adm->Executar(QStringLiteral("CREATE DATABASE ") + m_bancoPg);
         dados = servidorPg(m_bancoPg);
         provider = DataLink::montarPostgres(dados.servidor, dados.porta, dados.banco, dados.usuario, dados.senha);
     }
     m_carga = medir([&] {
-        auto c = Conexao::abrir(dados, QStringLiteral("carga"));
+        auto c = Conexao::conectar(dados, QStringLiteral("carga"));
         Esquema::Criar(*c);
         DadosDemo::Carregar(*c, DadosDemo::Opcoes{posicoes, 12345, QDate()});
     });
@@ -139,7 +139,7 @@ ArmazemBench::~ArmazemBench()
     if (m_bancoPg.isEmpty())
         return;
     try {
-        Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"))
+        Conexao::conectar(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"))
             ->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg + QStringLiteral(" WITH (FORCE)"));
     } catch (const Erro &) {
     }

@@ -43,7 +43,7 @@ struct Posicao
 // Every step-th row of a query, as text.
 std::vector<QStringList> amostra(const QString &sql, int quantas)
 {
-    ResultSet rs = TdmPrincipal::Instancia().cntPrincipal().Abrir(sql);
+    ResultSet rs = Banco::principal().Abrir(sql);
     std::vector<QStringList> linhas;
     const int passo = std::max(1, rs.RecordCount() / std::max(1, quantas));
     for (int i = 0; i < rs.RecordCount() && static_cast<int>(linhas.size()) < quantas; i += passo) {

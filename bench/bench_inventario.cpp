@@ -217,7 +217,7 @@ double contarComEstacoes(const ArmazemBench &ambiente, const std::vector<Contage
         std::vector<std::thread> threads;
         for (int e = 0; e < estacoes; ++e)
             threads.emplace_back([&, e] {
-                auto conexao = Conexao::abrir(ambiente.Dados(), QStringLiteral("estacao%1").arg(e));
+                auto conexao = Conexao::conectar(ambiente.Dados(), QStringLiteral("estacao%1").arg(e));
                 const size_t passo = ContagensPorLote * static_cast<size_t>(estacoes);
                 for (size_t inicio = ContagensPorLote * static_cast<size_t>(e); inicio < contagens.size(); inicio += passo) {
                     const size_t fim = std::min(contagens.size(), inicio + ContagensPorLote);

@@ -3,53 +3,32 @@
 #include "DataLink.h"
 #include "ResultSet.h"
 #include "SqlDialect.h"
+#include "SqlPreparado.h"
 
-#include <QSqlDatabase>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
-struct Parametro
-{
-    Parametro(const char *n, QVariant v) : nome(QString::fromLatin1(n)), valor(std::move(v)) {}
-    Parametro(QString n, QVariant v) : nome(std::move(n)), valor(std::move(v)) {}
-    QString nome;
-    QVariant valor;
-};
-using Parametros = std::vector<Parametro>;
+class SessaoBanco;
 
-// A statement text with its ":name" markers found (outside quotes and comments) and
-// replaced by positional "?" markers.
-struct SqlPreparado
-{
-    QString texto;          // with "?" in place of each marker
-    QStringList marcadores; // marker names in text order (repeats kept)
-    QStringList partes;     // the text around the markers (one more than the markers)
-    QList<QByteArray> partesUtf8;
-    static SqlPreparado analisar(const QString &sql);
-    // The values of a pool shared by several statements that this text's markers use
-    // (binding a name the text lacks is an error).
-    static Parametros usados(const QString &sql, const Parametros &conjunto);
-};
-
-class Comando;
-
-// One database session. Values are always bound, never pasted into the text.
+// One database session. Values are always bound, never pasted into the text. The engine's
+// own work is done by a SessaoBanco; this class names the statements, nests the
+// transactions and repeats those that collided.
 class Conexao
 {
 public:
-    // Throws Erro with the reason (never with the password) when it cannot open.
-    static std::unique_ptr<Conexao> abrir(const DadosConexao &dados, const QString &nomeConexao);
+    // Opens a session on the engine the values name. Throws Erro with the reason (never
+    // with the password) when it cannot open.
+    static std::unique_ptr<Conexao> conectar(const DadosConexao &dados, const QString &nomeConexao);
     ~Conexao();
     Conexao(const Conexao &) = delete;
     Conexao &operator=(const Conexao &) = delete;
 
     Motor motor() const { return m_dialeto->motor(); }
     const SqlDialect &dialeto() const { return *m_dialeto; }
-    QSqlDatabase banco() const;
     const QString &nome() const { return m_nome; }
     const DadosConexao &dados() const { return m_dados; }
 
@@ -85,79 +64,26 @@ public:
     void Rollback();
     bool EmTransacao() const { return m_nivelTransacao > 0; }
 
-    // Declared column types of a SELECT on SQLite (empty entries where unknown).
-    std::vector<std::optional<TipoCampo>> tiposDeclaradosSqlite(const QString &textoPreparado);
-
 private:
     friend class Comando;
     Conexao(QString nome, DadosConexao dados);
     void registrar(const QString &sql) const;
-    void executarDireto(const QString &sql);
-    void definirFusoHorario();
+    // A statement failed: inside a transaction, the outermost level must not commit (a
+    // failed statement leaves a PostgreSQL transaction unusable).
+    void falhou();
+    const SqlPreparado &preparado(const QString &sql);
     void desfazer();
-    struct pg_conn *pg() const;
 
     QString m_nome;
     DadosConexao m_dados;
     std::unique_ptr<SqlDialect> m_dialeto;
+    std::unique_ptr<SessaoBanco> m_sessao;
     bool m_registrarSql = false;
     int m_nivelTransacao = 0;
     bool m_rollbackPendente = false;
     bool m_chavesReservadas = false;
     QHash<QString, SqlPreparado> m_preparados;
-    QHash<QString, std::vector<std::optional<TipoCampo>>> m_tiposSqlite;
 };
 
-// A prepared statement that can run many times with new values (bulk work).
-class Comando
-{
-public:
-    Comando(Conexao &conexao, const QString &sql);
-    ~Comando();
-
-    // One name: an error when the text has no such marker.
-    void Bind(const QString &nome, const QVariant &valor);
-    // A set of values: names without a marker are skipped (the set may serve several
-    // statements); a marker left without a value is an error when the statement runs.
-    void Bind(const Parametros &parametros);
-    // Positional: the i-th value to the i-th marker of the text.
-    void BindPosicional(const QVariantList &valores);
-    void LimparValores();
-
-    void Executar();
-    ResultSet Abrir();
-    int LinhasAfetadas() const;
-    const QStringList &Marcadores() const { return m_preparado.marcadores; }
-    const QString &Texto() const { return m_sql; }
-    // "name=value, ..." in marker order (passwords hidden), as the gateway logs it.
-    QString ListaParametros() const;
-
-private:
-    void executarInterno();
-    bool atribuir(const QString &nome, const QVariant &valor);
-    void conferirValores() const;
-    void executarPostgres();
-
-    Conexao &m_conexao;
-    QString m_sql;
-    SqlPreparado m_preparado;
-    QVariantList m_valores;      // one per marker
-    std::vector<bool> m_atribuido;
-    struct Consulta;
-    std::unique_ptr<Consulta> m_consulta;
-};
-
-// Commits at Commit(), rolls back when it goes out of scope first (an exception).
-class Transacao
-{
-public:
-    explicit Transacao(Conexao &conexao);
-    ~Transacao();
-    void Commit();
-    Transacao(const Transacao &) = delete;
-    Transacao &operator=(const Transacao &) = delete;
-
-private:
-    Conexao &m_conexao;
-    bool m_concluida = false;
-};
+#include "Comando.h"
+#include "Transacao.h"

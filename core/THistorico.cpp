@@ -13,7 +13,7 @@ THistorico::THistorico()
 
 void THistorico::Salvar() const
 {
-    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    Conexao &c = Banco::principal();
     // A time given by the caller is kept to the minute.
     const QString momento = DataHora.isValid() ? QStringLiteral(":pDataHora") : c.dialeto().agora();
     QDateTime minuto;
@@ -34,13 +34,13 @@ void THistorico::Salvar() const
 
 ResultSet THistorico::ListarFuncoes()
 {
-    return TdmPrincipal::Instancia().cntPrincipal().Abrir(
+    return Banco::principal().Abrir(
         QStringLiteral("select cdFuncao, nmFuncao from tbFuncao where Historico = 1 order by nmFuncao"));
 }
 
 ResultSet THistorico::Pesquisar(qint64 pCodigoFuncao, qint64 pCodigoRegistro)
 {
-    return TdmPrincipal::Instancia().cntPrincipal().Abrir(
+    return Banco::principal().Abrir(
         QStringLiteral("select hst.DataHora, usu.nmUsuario, hst.Observacao, hst.Estacao, hst.Modulo, hst.Versao\n"
                        "from tbHistorico hst\n"
                        "inner join tbUsuario usu on usu.cdUsuario = hst.cdUsuario\n"

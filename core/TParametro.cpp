@@ -42,7 +42,7 @@ TParametro::TParametro()
 
 QString TParametro::PegarParametro(const QString &pNome)
 {
-    const ResultSet rs = TdmPrincipal::Instancia().cntPrincipal().Abrir(
+    const ResultSet rs = Banco::principal().Abrir(
         QStringLiteral("select vlParametro from tbParametro where lower(nmParametro) = lower(:pNmParametro)"),
         {{"pNmParametro", pNome.left(255)}});
     if (rs.IsEmpty()) {
@@ -55,7 +55,7 @@ QString TParametro::PegarParametro(const QString &pNome)
 
 ResultSet TParametro::AtualizarParametros()
 {
-    ResultSet rs = TdmPrincipal::Instancia().cntPrincipal().Abrir(
+    ResultSet rs = Banco::principal().Abrir(
         QStringLiteral("select cdParametro, nmParametro, vlParametro, vlParametro as vlAntigo from tbParametro order by cdParametro"));
     for (rs.First(); !rs.Eof(); rs.Next()) {
         if (rs.AsString(QStringLiteral("nmParametro")) != SenhaSmtp)
@@ -71,7 +71,7 @@ ResultSet TParametro::AtualizarParametros()
 
 void TParametro::SalvarParametros(ResultSet pParametros, THistorico &pHistorico)
 {
-    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    Conexao &c = Banco::principal();
     pParametros.SetIndexFieldNames(QStringLiteral("cdParametro"));
     pHistorico.CodigoRegistro = 0;
     try {
@@ -107,13 +107,13 @@ void TParametro::SalvarParametros(ResultSet pParametros, THistorico &pHistorico)
 
 ResultSet TParametro::ListarDestinatarios()
 {
-    return TdmPrincipal::Instancia().cntPrincipal().Abrir(
+    return Banco::principal().Abrir(
         QStringLiteral("select cdEmail, nmEmail from tbParametroIntegracaoEmail order by cdEmail"));
 }
 
 void TParametro::SalvarDestinatarios(const ResultSet &pDestinatarios)
 {
-    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    Conexao &c = Banco::principal();
     // All or nothing: a failure part-way must not leave the list emptied.
     Transacao t(c);
     c.Executar(QStringLiteral("delete from tbParametroIntegracaoEmail"));

@@ -44,7 +44,7 @@ void TdmPrincipal::conectar(RelogioSistema &relogio)
     const QString provider = DataLink::lerProvider(m_vlPath + QStringLiteral("cntPrincipal.udl"));
     if (provider.isEmpty())
         throw Erro(QStringLiteral("Arquivo de conexão sem a chave Provider da seção [oledb]."));
-    m_principal = Conexao::abrir(DataLink::interpretar(provider, m_vlPath), QStringLiteral("cntPrincipal"));
+    m_principal = Conexao::conectar(DataLink::interpretar(provider, m_vlPath), QStringLiteral("cntPrincipal"));
     m_principal->SetRegistrarSql(true);
     if (!conectarSegunda(provider))
         throw Erro(QStringLiteral("Não foi possível conectar o Banco de Dados"));
@@ -71,7 +71,7 @@ bool TdmPrincipal::conectarSegunda(const QString &provider)
         dados.senha = v.senha;
     }
     try {
-        m_segunda = Conexao::abrir(dados, QStringLiteral("FDConnection1"));
+        m_segunda = Conexao::conectar(dados, QStringLiteral("FDConnection1"));
     } catch (const Erro &e) {
         LogError(QStringLiteral("[TdmPrincipal] ") + e.mensagem());
         return false;
@@ -133,3 +133,6 @@ void TdmPrincipal::LogADOQuery(const Comando &pQry)
     else
         LogDebug(SemEspacoFinal(pQry.Texto()) + QStringLiteral(" | [") + lista + u']');
 }
+
+Conexao &Banco::principal() { return TdmPrincipal::Instancia().cntPrincipal(); }
+Conexao &Banco::segunda() { return TdmPrincipal::Instancia().FDConnection1(); }

@@ -48,3 +48,9 @@ private:
     std::unique_ptr<Conexao> m_principal;
     std::unique_ptr<Conexao> m_segunda;
 };
+
+// The running gateway's two sessions, for domain code, tools and tests.
+namespace Banco {
+Conexao &principal(); // cntPrincipal
+Conexao &segunda();   // FDConnection1
+}

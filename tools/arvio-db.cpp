@@ -49,7 +49,7 @@ std::unique_ptr<Conexao> conectar()
 {
     const QString pasta = PastaPrograma::caminho();
     const QString provider = DataLink::lerProvider(pasta + QStringLiteral("cntPrincipal.udl"));
-    return Conexao::abrir(DataLink::interpretar(provider, pasta), QStringLiteral("arvio-db"));
+    return Conexao::conectar(DataLink::interpretar(provider, pasta), QStringLiteral("arvio-db"));
 }
 
 void escreverIni(const QString &pasta)

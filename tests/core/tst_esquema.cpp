@@ -128,7 +128,7 @@ class TstEsquema : public QObject
     Q_OBJECT
 
     std::unique_ptr<BancoTeste::Ambiente> amb;
-    Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
+    Conexao &cnt() { return Banco::principal(); }
     int numero(const QString &sql, const Parametros &p = {}) { return cnt().Escalar(sql, p, 0).toInt(); }
 
 private Q_SLOTS:
@@ -209,7 +209,7 @@ private Q_SLOTS:
         dados.servidor = arquivo;
         QSet<QString> sqlite;
         {
-            auto c = Conexao::abrir(dados, QStringLiteral("catalogo"));
+            auto c = Conexao::conectar(dados, QStringLiteral("catalogo"));
             Esquema::Criar(*c);
             sqlite = catalogo(*c);
         }

@@ -21,7 +21,7 @@ class TstGateway : public QObject
 
     std::unique_ptr<Ambiente> amb;
 
-    Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
+    Conexao &cnt() { return Banco::principal(); }
     int contar(const QString &tabela)
     {
         return cnt().Escalar(QStringLiteral("select count(*) from ") + tabela).toInt();
@@ -42,7 +42,7 @@ private Q_SLOTS:
 
     void duasSessoesIndependentes()
     {
-        Conexao &segunda = TdmPrincipal::Instancia().FDConnection1();
+        Conexao &segunda = Banco::segunda();
         {
             Transacao t(cnt());
             inserirParametro(1, QStringLiteral("teste"), QStringLiteral("x"));
@@ -73,6 +73,42 @@ private Q_SLOTS:
         QCOMPARE(cnt().Escalar(QStringLiteral("select count(*) from tbParametro where cdParametro = :c"), {{"c", 9223372036854775807LL}}).toInt(), 0);
     }
 
+    // NULL is one value on both engines: a null text is stored and found as NULL, as an
+    // empty QVariant is; an empty text is a text.
+    void nuloIgualNosDoisMotores_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<int>("nulos");
+        QTest::addColumn<QString>("achados");
+        QTest::newRow("texto nulo") << QVariant(QString()) << 2 << QStringLiteral("1,2");
+        QTest::newRow("sem valor") << QVariant() << 2 << QStringLiteral("1,2");
+        QTest::newRow("data vazia") << QVariant(QDate()) << 2 << QStringLiteral("1,2");
+        QTest::newRow("bytes nulos") << QVariant(QByteArray()) << 2 << QStringLiteral("1,2");
+        QTest::newRow("texto vazio") << QVariant(QStringLiteral("")) << 1 << QStringLiteral("1,3");
+        QTest::newRow("texto") << QVariant(QStringLiteral("x")) << 1 << QStringLiteral("1");
+    }
+    void nuloIgualNosDoisMotores()
+    {
+        QFETCH(QVariant, valor);
+        QFETCH(int, nulos);
+        QFETCH(QString, achados);
+        inserirParametro(1, QStringLiteral("gravado"), valor);
+        inserirParametro(2, QStringLiteral("nulo"), QVariant());
+        inserirParametro(3, QStringLiteral("vazio"), QStringLiteral(""));
+        QCOMPARE(cnt().Escalar(QStringLiteral("select count(*) from tbParametro where vlParametro is null")).toInt(), nulos);
+        // The same statement with the same value finds the same rows.
+        ResultSet rs = cnt().Abrir(QStringLiteral("select cdParametro from tbParametro"
+                                                  " where coalesce(vlParametro, '(nulo)') = coalesce(:v, '(nulo)') order by cdParametro"),
+                                   {{"v", valor}});
+        QStringList codigos;
+        for (rs.First(); !rs.Eof(); rs.Next())
+            codigos << rs.AsString(QStringLiteral("cdParametro"));
+        QCOMPARE(codigos.join(u','), achados);
+        // NULL equals nothing, not even NULL.
+        QCOMPARE(cnt().Escalar(QStringLiteral("select count(*) from tbParametro where vlParametro = :v"), {{"v", valor}}).toInt(),
+                 nulos == 2 ? 0 : int(codigos.size()));
+    }
+
     // A name without its marker, or a marker without its value, would silently read as
     // "no rows" or write NULL: both are errors that name it.
     void parametrosSemMarcadorOuSemValor()
@@ -101,16 +137,17 @@ private Q_SLOTS:
         QCOMPARE(contar(QStringLiteral("tbParametro")), 0);
     }
 
-    // Values travel apart from the text: the server parses one statement, so a second
+    // Values travel apart from the text: the engine parses one statement, so a second
     // statement in the text is refused whatever the values.
     void umComandoPorTexto()
     {
-        if (BancoTeste::motor() != Motor::PostgreSQL)
-            QSKIP("the embedded engine prepares the first statement only");
         inserirParametro(1, QStringLiteral("fica"), QString());
         QVERIFY_THROWS_EXCEPTION(ErroBanco, cnt().Executar(QStringLiteral("select :a; delete from tbParametro"), {{"a", 1}}));
         QCOMPARE(contar(QStringLiteral("tbParametro")), 1);
-        // Values of every kind come back as sent, typed as before.
+        QVERIFY(!cnt().EmTransacao());
+        if (BancoTeste::motor() != Motor::PostgreSQL)
+            return; // the rest reads server types and the server's clock
+        // Untyped values take the type of their place, as a quoted literal would.
         ResultSet rs = cnt().Abrir(QStringLiteral("select CAST(:i AS INTEGER) as i, CAST(:g AS BIGINT) as g, CAST(:d AS NUMERIC(10,2)) as d,"
                                                   " CAST(:t AS VARCHAR(20)) as t, CAST(:dt AS DATE) as dt, CAST(:ts AS TIMESTAMP) as ts,"
                                                   " :i2 = 7 as b, count(*) as c from tbParametro"),
@@ -127,6 +164,35 @@ private Q_SLOTS:
         // The session runs on the station's clock whatever the server's default zone.
         const QDateTime servidor = cnt().Escalar(QStringLiteral("select LOCALTIMESTAMP(3)")).toDateTime();
         QVERIFY(qAbs(servidor.secsTo(QDateTime::currentDateTime())) < 60);
+    }
+
+    // Values of every kind are stored as sent, find their own row again by equality, and
+    // come back typed by the columns' declared types, on both engines.
+    void valoresVoltamTipados()
+    {
+        cnt().Executar(QStringLiteral("create temporary table tmpTipos (i INTEGER, g BIGINT, d NUMERIC(10,2), t VARCHAR(20),"
+                                      " dt DATE, ts TIMESTAMP, b INTEGER)"));
+        const Parametros valores = {{"i", 7}, {"g", 9000000000LL}, {"d", 2.5}, {"t", QStringLiteral("x'; --")},
+                                    {"dt", QDate(2024, 2, 29)}, {"ts", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 59, 123))},
+                                    {"b", true}};
+        cnt().Executar(QStringLiteral("insert into tmpTipos (i, g, d, t, dt, ts, b) values (:i, :g, :d, :t, :dt, :ts, :b)"), valores);
+        cnt().Executar(QStringLiteral("insert into tmpTipos (i, g, d, t, dt, ts, b) values (8, 1, 1.25, 'y', NULL, NULL, 0)"));
+        ResultSet rs = cnt().Abrir(QStringLiteral("select i, g, d, t, dt, ts, b from tmpTipos"
+                                                  " where i = :i and g = :g and d = :d and t = :t and dt = :dt and ts = :ts and b = :b"),
+                                   valores);
+        QCOMPARE(rs.RecordCount(), 1);
+        QCOMPARE(rs.Valor(QStringLiteral("i")), QVariant(7));
+        QCOMPARE(rs.Valor(QStringLiteral("g")), QVariant(9000000000LL));
+        QCOMPARE(rs.Valor(QStringLiteral("d")), QVariant(2.5));
+        QCOMPARE(rs.Valor(QStringLiteral("t")), QVariant(QStringLiteral("x'; --")));
+        QCOMPARE(rs.Valor(QStringLiteral("dt")), QVariant(QDate(2024, 2, 29)));
+        QCOMPARE(rs.Valor(QStringLiteral("ts")), QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 59, 123))));
+        QCOMPARE(rs.Valor(QStringLiteral("b")), QVariant(1));
+        // Ranges compare as dates and times, not as texts of another form.
+        QCOMPARE(cnt().Escalar(QStringLiteral("select count(*) from tmpTipos where dt between :de and :ate and ts < :limite"),
+                               {{"de", QDate(2024, 2, 28)}, {"ate", QDate(2024, 3, 1)},
+                                {"limite", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 59, 124))}}).toInt(),
+                 1);
     }
 
     // The data link file holds the database password: private to its owner.
@@ -190,7 +256,17 @@ private Q_SLOTS:
         const QString log = amb->lerLog();
         QVERIFY(log.contains(QStringLiteral("pSenha=******")));
         QVERIFY(!log.contains(QStringLiteral("segredo794")));
-        QVERIFY(!log.contains(amb->dados().senha.isEmpty() ? QStringLiteral("\x01") : amb->dados().senha));
+        // Neither the session's password (the server's) nor that of a data link that failed
+        // to open, on either engine.
+        TdmPrincipal::Destruir();
+        DataLink::gravar(PastaPrograma::arquivoDataLink(),
+                         DataLink::montarPostgres(QStringLiteral("127.0.0.1"), 1, QStringLiteral("wms"), QStringLiteral("ninguem"),
+                                                  QStringLiteral("segredoDaConexao")));
+        QVERIFY_THROWS_EXCEPTION(Erro, TdmPrincipal::Criar(&amb->relogio));
+        const QString depois = amb->lerLog();
+        QVERIFY2(depois.contains(QStringLiteral("Não foi possível abrir o banco de dados")), qPrintable(depois));
+        for (const QString &senha : {QStringLiteral("segredo794"), QStringLiteral("segredoDaConexao"), amb->dados().senha})
+            QVERIFY2(senha.isEmpty() || !depois.contains(senha), qPrintable(senha));
     }
 
     void tiposIguaisNosDoisMotores()

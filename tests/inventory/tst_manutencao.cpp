@@ -9,7 +9,7 @@
 #include <QTest>
 
 namespace {
-Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
+Conexao &cnt() { return Banco::principal(); }
 
 int contar(const QString &tabela) { return cnt().Escalar(QStringLiteral("select count(*) from ") + tabela).toInt(); }
 
@@ -82,7 +82,7 @@ private Q_SLOTS:
         const QList<int> listados = processosListados();
         QVERIFY(!listados.contains(pidOciosa));
         QVERIFY(!listados.contains(processo(cnt())));
-        QVERIFY(!listados.contains(processo(TdmPrincipal::Instancia().FDConnection1())));
+        QVERIFY(!listados.contains(processo(Banco::segunda())));
 
         ManutencaoBanco::KillProc(pidPresa);
         QTRY_VERIFY(!processosListados().contains(pidPresa));
@@ -96,7 +96,7 @@ private Q_SLOTS:
             QSKIP("só o servidor tem processos");
         DadosConexao outroBanco = amb->dados();
         outroBanco.banco = QStringLiteral("postgres");
-        auto outra = Conexao::abrir(outroBanco, QStringLiteral("outroBanco"));
+        auto outra = Conexao::conectar(outroBanco, QStringLiteral("outroBanco"));
         outra->Begin();
         outra->Escalar(QStringLiteral("select 1"));
         const int pidOutra = processo(*outra);
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(outra->Escalar(QStringLiteral("select 1")).toInt(), 1);
         outra->Rollback();
 
-        for (Conexao *propria : {&cnt(), &TdmPrincipal::Instancia().FDConnection1()}) {
+        for (Conexao *propria : {&cnt(), &Banco::segunda()}) {
             const int pid = processo(*propria);
             QCOMPARE(mensagemDe([&] { ManutencaoBanco::KillProc(pid); }),
                      falha + QStringLiteral("O processo ") + QString::number(pid) + QStringLiteral(" é desta estação."));

@@ -12,7 +12,7 @@
 
 namespace ArmazemCadastro {
 
-inline Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
+inline Conexao &cnt() { return Banco::principal(); }
 
 inline QStringList L(std::initializer_list<const char *> textos)
 {

@@ -56,7 +56,7 @@ QString modeloSqlite(Conteudo conteudo)
         QFile(arquivo).open(QIODevice::WriteOnly);
         DadosConexao d;
         d.servidor = arquivo;
-        auto c = Conexao::abrir(d, QStringLiteral("modelo"));
+        auto c = Conexao::conectar(d, QStringLiteral("modelo"));
         carregar(*c, conteudo);
         c->Executar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
@@ -68,7 +68,7 @@ QString modeloSqlite(Conteudo conteudo)
 QString modeloPg(Conteudo conteudo)
 {
     const QString nome = QStringLiteral("arvio_modelo_") + impressaoDoEsquema(conteudo);
-    auto adm = Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
+    auto adm = Conexao::conectar(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
     adm->Executar(QStringLiteral("select pg_advisory_lock(7411)"));
     try {
         const bool existe = adm->Escalar(QStringLiteral("select count(*) from pg_database where datname = :n"),
@@ -76,7 +76,7 @@ QString modeloPg(Conteudo conteudo)
         if (!existe) {
             adm->Executar(QStringLiteral("CREATE DATABASE ") + nome + QStringLiteral("_tmp"));
             {
-                auto c = Conexao::abrir(servidorPg(nome + QStringLiteral("_tmp")), QStringLiteral("modelo"));
+                auto c = Conexao::conectar(servidorPg(nome + QStringLiteral("_tmp")), QStringLiteral("modelo"));
                 carregar(*c, conteudo);
             }
             adm->Executar(QStringLiteral("ALTER DATABASE ") + nome + QStringLiteral("_tmp RENAME TO ") + nome);
@@ -122,7 +122,7 @@ Ambiente::Ambiente(Conteudo conteudo, bool criarGateway)
     } else {
         const QString modelo = modeloPg(conteudo);
         m_bancoPg = QStringLiteral("arvio_t_%1_%2").arg(getpid()).arg(++contador);
-        auto adm = Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
+        auto adm = Conexao::conectar(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
         adm->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg);
         adm->Executar(QStringLiteral("CREATE DATABASE ") + m_bancoPg + QStringLiteral(" TEMPLATE ") + modelo);
         m_dados = servidorPg(m_bancoPg);
@@ -139,7 +139,7 @@ Ambiente::~Ambiente()
     PastaPrograma::definir(QString());
     if (!m_bancoPg.isEmpty()) {
         try {
-            auto adm = Conexao::abrir(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
+            auto adm = Conexao::conectar(servidorPg(QStringLiteral("postgres")), QStringLiteral("adm"));
             adm->Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_bancoPg + QStringLiteral(" WITH (FORCE)"));
         } catch (...) {
         }
@@ -153,8 +153,8 @@ QString Ambiente::provider() const
     return DataLink::montarPostgres(m_dados.servidor, m_dados.porta, m_dados.banco, m_dados.usuario, m_dados.senha);
 }
 
-Conexao &Ambiente::principal() { return TdmPrincipal::Instancia().cntPrincipal(); }
-Conexao &Ambiente::segunda() { return TdmPrincipal::Instancia().FDConnection1(); }
+Conexao &Ambiente::principal() { return Banco::principal(); }
+Conexao &Ambiente::segunda() { return Banco::segunda(); }
 
 void Ambiente::definirNivelLog(const QString &nivel)
 {
@@ -175,7 +175,7 @@ QString Ambiente::lerLog() const
 
 std::unique_ptr<Conexao> novaConexao(const Ambiente &ambiente, const QString &nome)
 {
-    return Conexao::abrir(ambiente.dados(), nome);
+    return Conexao::conectar(ambiente.dados(), nome);
 }
 
 THistorico historicoDeTeste(int codigoFuncao, const QString &estacao)

@@ -65,7 +65,7 @@ public:
     QDate DataInicial() const override { return dataInicial; }
     QDate DataFinal() const override { return dataFinal; }
     void DefinirTextoStatus(const QString &texto) override { textosStatus << texto; }
-    [[noreturn]] void Erro(const QString &texto) const override { throw ::Erro(QStringLiteral("[TFrmInventario] ") + texto); }
+    [[noreturn]] void LancarErro(const QString &texto) const override { throw Erro(QStringLiteral("[TFrmInventario] ") + texto); }
 };
 
 // A standard window holding one page.

@@ -49,7 +49,7 @@ public:
     QDate DataInicial() const override { return data; }
     QDate DataFinal() const override { return data; }
     void DefinirTextoStatus(const QString &texto) override { textoStatus = texto; }
-    [[noreturn]] void Erro(const QString &texto) const override { throw ::Erro(texto); }
+    [[noreturn]] void LancarErro(const QString &texto) const override { throw Erro(texto); }
 
     TTipoInventario modo = TTipoInventario::Geografico;
     int codigo = 0;

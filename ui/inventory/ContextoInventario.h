@@ -51,5 +51,5 @@ public:
 
     // "[TFrmInventario] " + texto logged at level Error, then thrown as the error the
     // application shows.
-    [[noreturn]] virtual void Erro(const QString &texto) const = 0;
+    [[noreturn]] virtual void LancarErro(const QString &texto) const = 0;
 };

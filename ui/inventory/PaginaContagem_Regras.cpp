@@ -81,7 +81,7 @@ void PaginaContagem::ValidarProdutoContagem()
     EdtFabricante->clear();
     vQryProduto = TInventario::PesquisarProdutoContagem(texto, texto);
     if (vQryProduto.IsEmpty())
-        m_contexto.Erro(QStringLiteral("Código de Produto inválido."));
+        m_contexto.LancarErro(QStringLiteral("Código de Produto inválido."));
     // Digits that are one product's code and another's bar code: the code wins.
     bool numero = false;
     const qint64 codigo = texto.toLongLong(&numero);
@@ -101,7 +101,7 @@ void PaginaContagem::ValidarProdutoContagem()
         for (int i = 0; i < itens.cds.RecordCount() && !noInventario; ++i)
             noInventario = itens.texto(i, itens.produto) == achado;
         if (!noInventario)
-            m_contexto.Erro(QStringLiteral("Produto não faz parte deste inventário."));
+            m_contexto.LancarErro(QStringLiteral("Produto não faz parte deste inventário."));
     }
     m_produtoConsultado = texto;
 }
@@ -114,17 +114,17 @@ void PaginaContagem::ConsultarLocalizacao()
     m_enderecoConsultado = QString();
     vQryEndereco = TInventario::PesquisarLocalizacaoContagem(produto, local);
     if (vQryEndereco.IsEmpty())
-        m_contexto.Erro(QStringLiteral("Localização(Endereço) não arquivada..."));
+        m_contexto.LancarErro(QStringLiteral("Localização(Endereço) não arquivada..."));
     if (m_contexto.TipoInventario() == 2 && !m_contexto.EnderecoNoEscopo(local)) {
         EdtLocalizacao->clear();
         devolverFoco(EdtLocalizacao);
-        m_contexto.Erro(QStringLiteral("Esta localização(Endereço) não faz parte deste inventário!"));
+        m_contexto.LancarErro(QStringLiteral("Esta localização(Endereço) não faz parte deste inventário!"));
     }
     vQryEndereco.First();
     if (vQryEndereco.AsString(QStringLiteral("Tipo")).toUpper() == QStringLiteral("PICKING") && temProduto()
         && vQryProduto.AsString(QStringLiteral("NmEndereco")) != local) {
         devolverFoco(EdtLocalizacao);
-        m_contexto.Erro(QStringLiteral("Endereço inválido!\nO endereço de picking informado não pertence ao produto selecionado!"));
+        m_contexto.LancarErro(QStringLiteral("Endereço inválido!\nO endereço de picking informado não pertence ao produto selecionado!"));
     }
     m_enderecoConsultado = produto + u'|' + local;
 }
@@ -167,26 +167,26 @@ void PaginaContagem::ValidarLoteContagem(bool comDatas)
     if (comCodigo && comLocal) {
         const bool semLote = oLote.isEmpty();
         if (semLote && !estoqueSemLote())
-            m_contexto.Erro(QStringLiteral("Lote inválido!"));
+            m_contexto.LancarErro(QStringLiteral("Lote inválido!"));
         // Stock kept without lot has no dates either.
         if (comDatas && !semLote)
             validarDatas();
         if (EdtQtdContagem->text().toInt() > 0 && palletComOutroLote(oLote))
-            m_contexto.Erro(QStringLiteral("Movimentação inválida!\n"
+            m_contexto.LancarErro(QStringLiteral("Movimentação inválida!\n"
                                            "Não é permitido inserir dois Lotes diferentes do mesmo produto num único Pallet"));
     } else if (!comCodigo) {
         if (!comLocal) {
             devolverFoco(EdtLocalizacao);
-            m_contexto.Erro(QStringLiteral("Localização inválida!"));
+            m_contexto.LancarErro(QStringLiteral("Localização inválida!"));
         }
         if (!oLote.isEmpty()) {
             devolverFoco(EdtCodigo);
-            m_contexto.Erro(QStringLiteral("Operação inválida!\nInforme o produto antes de informar o lote."));
+            m_contexto.LancarErro(QStringLiteral("Operação inválida!\nInforme o produto antes de informar o lote."));
         }
     }
     if (itemConferido(oLote)) {
         LimparCamposContagem();
-        m_contexto.Erro(QStringLiteral("Item já conferido!\nEste item já foi finalizado e não pode ser contado novamente!"));
+        m_contexto.LancarErro(QStringLiteral("Item já conferido!\nEste item já foi finalizado e não pode ser contado novamente!"));
     }
 }
 
@@ -195,11 +195,11 @@ void PaginaContagem::validarDatas()
     const QDate fabricacao = dataDe(EdtDtFabricacao);
     const QDate vencimento = dataDe(EdtDtVencimento);
     if (!fabricacao.isValid() || !vencimento.isValid())
-        m_contexto.Erro(QStringLiteral("Data inválida!"));
+        m_contexto.LancarErro(QStringLiteral("Data inválida!"));
     if (fabricacao > QDate::currentDate())
-        m_contexto.Erro(QStringLiteral("A Data de Fabricação não pode ser maior que a Data Atual!"));
+        m_contexto.LancarErro(QStringLiteral("A Data de Fabricação não pode ser maior que a Data Atual!"));
     if (fabricacao >= vencimento)
-        m_contexto.Erro(QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
+        m_contexto.LancarErro(QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
 }
 
 // A counted lot of the product on this pallet, other than the typed one, among the items
@@ -271,7 +271,7 @@ void PaginaContagem::inserir()
     const int quantidade = EdtQtdContagem->text().toInt(&numero);
     // Only a count of a product at an address keeps its quantity; the others store 0.
     if (completa && !numero)
-        m_contexto.Erro(QStringLiteral("Quantidade inválida!"));
+        m_contexto.LancarErro(QStringLiteral("Quantidade inválida!"));
     garantirConsultas();
     m_contexto.AtualizarItens();
     ValidarLoteContagem(true);

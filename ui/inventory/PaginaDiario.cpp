@@ -378,7 +378,7 @@ QString PaginaDiario::tipoEndereco() const
 void PaginaDiario::AplicarFiltro()
 {
     if (!RbPrioritario->isChecked() && !RbGeografico->isChecked())
-        m_contexto.Erro(QStringLiteral("Selecione o tipo de inventário."));
+        m_contexto.LancarErro(QStringLiteral("Selecione o tipo de inventário."));
     const QList<int> setores = setoresMarcados();
     const QString tipo = tipoEndereco();
     try {
@@ -442,16 +442,16 @@ std::vector<InventarioDiario::Linha> PaginaDiario::linhasMarcadas() const
 void PaginaDiario::validarSelecao(const std::vector<InventarioDiario::Linha> &linhas, const QString &separados) const
 {
     if (linhas.empty())
-        m_contexto.Erro(QStringLiteral("Selecione os produtos/endereços que ocorreram os cortes."));
+        m_contexto.LancarErro(QStringLiteral("Selecione os produtos/endereços que ocorreram os cortes."));
     // Both types, or neither: the analysis mixed picking and pallet addresses.
     if (RbGeografico->isChecked() && tipoEndereco().isEmpty())
-        m_contexto.Erro(QStringLiteral("Gere ") + separados + QStringLiteral(" separados para Picking e Pallet."));
+        m_contexto.LancarErro(QStringLiteral("Gere ") + separados + QStringLiteral(" separados para Picking e Pallet."));
 }
 
 void PaginaDiario::Gravar(THistorico &pHistorico)
 {
     if (!m_listaAberta)
-        m_contexto.Erro(QStringLiteral("Aplicar Filtro para selecionar os itens antes de salvar o inventário!"));
+        m_contexto.LancarErro(QStringLiteral("Aplicar Filtro para selecionar os itens antes de salvar o inventário!"));
     const std::vector<InventarioDiario::Linha> linhas = linhasMarcadas();
     if (ChkGerarCheckList->isChecked())
         gerarCheckList(linhas);
@@ -463,7 +463,7 @@ void PaginaDiario::salvarInventario(const std::vector<InventarioDiario::Linha> &
 {
     validarSelecao(linhas, QStringLiteral("inventário"));
     if (m_contexto.DataInicial() < QDate::currentDate())
-        m_contexto.Erro(QStringLiteral("Data Inválida!\nA data não pode ser inferior a data atual."));
+        m_contexto.LancarErro(QStringLiteral("Data Inválida!\nA data não pode ser inferior a data atual."));
     TInventario registro;
     registro.Data = m_contexto.DataInicial();
     registro.Usuario = m_contexto.NomeUsuario();
@@ -496,5 +496,5 @@ void PaginaDiario::gerarCheckList(const std::vector<InventarioDiario::Linha> &li
 void PaginaDiario::falhar(const QString &texto)
 {
     FecharLista();
-    m_contexto.Erro(texto);
+    m_contexto.LancarErro(texto);
 }

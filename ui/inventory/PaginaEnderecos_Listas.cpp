@@ -215,14 +215,14 @@ void PaginaEnderecos::SairFaixa(bool pFinal)
 {
     const QString texto = (pFinal ? m_edtFinal : m_edtInicial)->text().trimmed();
     if (pFinal && !texto.isEmpty() && numero(texto) < numero(m_edtInicial->text()))
-        m_contexto.Erro(QStringLiteral("Faixa de Endereço inválida..."));
+        m_contexto.LancarErro(QStringLiteral("Faixa de Endereço inválida..."));
     // Checked against the available list of the marked sectors, whatever range was applied
     // before: a new bound outside the previous range is still a valid choice.
     if (!texto.isEmpty()) {
         const auto setor = m_setorDisponivel.constFind(texto);
         const QList<int> marcados = setoresMarcados();
         if (setor == m_setorDisponivel.constEnd() || (!marcados.isEmpty() && !marcados.contains(*setor)))
-            m_contexto.Erro(QStringLiteral("Endereço não pertence a faixa de Endereço Disponível..."));
+            m_contexto.LancarErro(QStringLiteral("Endereço não pertence a faixa de Endereço Disponível..."));
     }
     Filtrar();
 }

@@ -178,7 +178,7 @@ void PaginaProdutos::ProcurarProduto()
     // By code or by bar code: a bar code typed here brings its product's code.
     ResultSet produto = TInventario::PesquisarProdutoContagem(texto, texto);
     if (produto.IsEmpty())
-        m_contexto.Erro(QStringLiteral("Código de Produto inválido."));
+        m_contexto.LancarErro(QStringLiteral("Código de Produto inválido."));
     produto.First();
     const qint64 codigo = produto.AsInt64(QStringLiteral("cdProduto"));
     if (m_contexto.Modo() == TTipoInventario::Contagem
@@ -189,7 +189,7 @@ void PaginaProdutos::ProcurarProduto()
         for (int linha = 0; linha < itens.RecordCount() && !noInventario; ++linha)
             noInventario = itens.ValorEm(linha, campo).toLongLong() == codigo;
         if (!noInventario)
-            m_contexto.Erro(QStringLiteral("Produto não faz parte deste inventário."));
+            m_contexto.LancarErro(QStringLiteral("Produto não faz parte deste inventário."));
     }
     m_edtCodigo->setText(QString::number(codigo));
     m_edtProduto->setText(produto.AsString(QStringLiteral("NmProduto")));
@@ -203,7 +203,7 @@ void PaginaProdutos::InserirProduto()
     if (!edicaoPermitida() || !m_habilitada)
         return;
     if (m_edtCodigo->text().trimmed().isEmpty())
-        m_contexto.Erro(QStringLiteral("Código de Produto inválido."));
+        m_contexto.LancarErro(QStringLiteral("Código de Produto inválido."));
     ProcurarProduto();
     if (!m_aberta)
         Carregar(0);

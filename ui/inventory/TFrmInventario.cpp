@@ -192,7 +192,7 @@ void TFrmInventario::criarCabecalho()
     connect(btnPesquisar, &QToolButton::clicked, this, [this] {
         executar([this] {
             if (m_modo == Diario)
-                Erro(QStringLiteral("Para consulta e/ou manutenção de inventário, fechar a tela, e selecionar o tipo "
+                LancarErro(QStringLiteral("Para consulta e/ou manutenção de inventário, fechar a tela, e selecionar o tipo "
                                     "correto(Geográrico/Prioritário)"));
             Pesquisar();
         });
@@ -428,7 +428,7 @@ void TFrmInventario::AbrirInventario()
     EdtCodInventario->setModified(false);
     if (m_modo == Diario && !texto.isEmpty()) {
         EdtCodInventario->clear();
-        Erro(QStringLiteral("Para consulta e/ou manutenção de inventário, fechar a tela, e selecionar o tipo "
+        LancarErro(QStringLiteral("Para consulta e/ou manutenção de inventário, fechar a tela, e selecionar o tipo "
                             "correto(Geográrico/Prioritário)"));
     }
     if (texto.isEmpty())
@@ -436,17 +436,17 @@ void TFrmInventario::AbrirInventario()
     bool numero = false;
     const int codigo = texto.toInt(&numero);
     if (!numero)
-        Erro(QStringLiteral("'") + texto + QStringLiteral("' não é um valor inteiro válido."));
+        LancarErro(QStringLiteral("'") + texto + QStringLiteral("' não é um valor inteiro válido."));
     std::unique_ptr<TInventario> lido = TInventario::PegarInventario(codigo);
     if (!lido || lido->Codigo == 0) {
         Limpar();
         Desabilitar();
-        Erro(QStringLiteral("Código de Inventário inválido!"));
+        LancarErro(QStringLiteral("Código de Inventário inválido!"));
     }
     if (CbTipo->currentIndex() != TipoGeral && CbTipo->currentIndex() != lido->Tipo) {
         Limpar();
         Desabilitar();
-        Erro(QStringLiteral("Tipo de Inventário Inválido!"));
+        LancarErro(QStringLiteral("Tipo de Inventário Inválido!"));
     }
     ObjInventario = std::move(lido);
     EdtCodInventario->setText(QString::number(ObjInventario->Codigo));
@@ -473,7 +473,7 @@ void TFrmInventario::VerificarBloqueioInventario()
     // The workstation clock follows the server's (set at start-up).
     const QTime agora = QTime::currentTime();
     if (inicio.isValid() && fim.isValid() && inicio <= agora && agora <= fim)
-        Erro(QStringLiteral("Inventário bloqueado!\nO processo de inventário está bloqueado entre ")
+        LancarErro(QStringLiteral("Inventário bloqueado!\nO processo de inventário está bloqueado entre ")
              + inicio.toString(QStringLiteral("HH:mm")) + QStringLiteral(" e ") + fim.toString(QStringLiteral("HH:mm"))
              + QStringLiteral(" horas"));
 }
@@ -511,7 +511,7 @@ void TFrmInventario::Exportar()
 bool TFrmInventario::PodeFechar()
 {
     if (PgcInventario->currentIndex() == PagContagem && PaginaVisivel(PagContagem) && m_contagem->TemPendentes()) {
-        executar([this] { Erro(QStringLiteral("Salve ou Cancela digitação...")); });
+        executar([this] { LancarErro(QStringLiteral("Salve ou Cancela digitação...")); });
         return false;
     }
     if (!EdtCodInventario->text().isEmpty()) {
@@ -536,7 +536,7 @@ QString TFrmInventario::FormatarEndereco(const QString &localizacao, bool pallet
 {
     try {
         return FormatarMascara(localizacao, pallet ? vmascPallet : vmascPicking);
-    } catch (const ::Erro &) {
+    } catch (const Erro &) {
         return localizacao;
     }
 }
@@ -547,4 +547,4 @@ QDate TFrmInventario::DataFinal() const { return EdtDtFinal->date(); }
 
 void TFrmInventario::DefinirTextoStatus(const QString &texto) { LblTotDisponivel->setText(texto); }
 
-void TFrmInventario::Erro(const QString &texto) const { LogErro(texto); }
+void TFrmInventario::LancarErro(const QString &texto) const { LogErro(texto); }

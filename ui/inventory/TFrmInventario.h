@@ -115,7 +115,7 @@ public:
     QDate DataInicial() const override;
     QDate DataFinal() const override;
     void DefinirTextoStatus(const QString &texto) override;
-    [[noreturn]] void Erro(const QString &texto) const override;
+    [[noreturn]] void LancarErro(const QString &texto) const override;
 
 protected:
     bool PodeFechar() override;

@@ -348,14 +348,14 @@ void TFrmInventario::emAguardeSeLongo(const std::function<void()> &passo)
 void TFrmInventario::itemAtualObrigatorio() const
 {
     if (DbgItens->Dados().IsEmpty())
-        Erro(QStringLiteral("Nenhum item selecionado."));
+        LancarErro(QStringLiteral("Nenhum item selecionado."));
 }
 
 void TFrmInventario::conferirAdministrador() const
 {
     const TUsuarioPerfil *perfil = vgUsuario ? vgUsuario->Perfil() : nullptr;
     if (!perfil || perfil->Nome.toUpper() != QLatin1String("ADMINISTRADOR"))
-        Erro(QStringLiteral("Acesso não permitido a esta função. Solicite ao Gestor."));
+        LancarErro(QStringLiteral("Acesso não permitido a esta função. Solicite ao Gestor."));
 }
 
 // ------------------------------------------------------------------ item menu
@@ -394,7 +394,7 @@ void TFrmInventario::ReAbrirContagem()
     itemAtualObrigatorio();
     const ResultSet &item = DbgItens->Dados();
     if (item.AsInteger(QStringLiteral("Status")) != ItemFechado)
-        Erro(QStringLiteral("Item com atual diverência. Não é possível reabrir contagem."));
+        LancarErro(QStringLiteral("Item com atual diverência. Não é possível reabrir contagem."));
     if (ObjInventario->Status != StatusEmContagem)
         return;
     PrepararHistorico();
@@ -443,7 +443,7 @@ void TFrmInventario::EmitirRelatorio(ServicoRelatorios::RelatorioInventario pRel
     switch (pRelatorio) {
     case R::PlanilhaContagem:
         if (DbgItens->Dados().IsEmpty())
-            Erro(QStringLiteral("Não há dados para gerar o relatório..."));
+            LancarErro(QStringLiteral("Não há dados para gerar o relatório..."));
         // The rows as listed: the sheet of a recount is the "Exibir" choice printed.
         ServicoRelatorios::Atual().EmitirPlanilhaContagem(ObjInventario->Codigo, DbgItens->Dados().LinhasVisiveis(), this);
         return;

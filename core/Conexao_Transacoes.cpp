@@ -1,0 +1,116 @@
+// Transactions of a Conexao: nesting, the pending rollback of a failed level, and the
+// repetition of a transaction that collided on a key.
+#include "Conexao.h"
+
+#include "Erro.h"
+#include "Log.h"
+#include "SessaoBanco.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+std::atomic<qint64> repeticoes{0};
+}
+
+qint64 Conexao::RepeticoesPorColisao() { return repeticoes.load(); }
+
+void Conexao::ExecutarRepetindo(const std::function<void()> &transacao)
+{
+    constexpr int Tentativas = 8;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            transacao();
+            return;
+        } catch (const ErroBanco &e) {
+            if (EmTransacao() || !e.colisaoDeChave() || tentativa >= Tentativas)
+                throw;
+            ++repeticoes;
+            LogWarn(QStringLiteral("Chave ") + e.restricao() + QStringLiteral(" tomada por outro processo; repetindo a transação (")
+                    + QString::number(tentativa) + QStringLiteral(")."));
+            // A short, growing, random pause lets the other writer commit first.
+            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 20) * tentativa));
+        }
+    }
+}
+
+void Conexao::Begin()
+{
+    if (m_nivelTransacao++ > 0)
+        return;
+    m_rollbackPendente = false;
+    m_chavesReservadas = false;
+    try {
+        m_sessao->executarDireto(m_sessao->inicioTransacao());
+    } catch (...) {
+        m_nivelTransacao = 0;
+        throw;
+    }
+}
+
+void Conexao::Commit()
+{
+    if (m_nivelTransacao <= 0)
+        throw Erro(QStringLiteral("Não há transação aberta."));
+    if (--m_nivelTransacao > 0)
+        return;
+    if (m_rollbackPendente) {
+        desfazer();
+        throw Erro(QStringLiteral("A transação foi desfeita por um erro anterior."));
+    }
+    try {
+        m_sessao->executarDireto(QStringLiteral("COMMIT"));
+    } catch (...) {
+        desfazer();
+        throw;
+    }
+}
+
+void Conexao::desfazer()
+{
+    try {
+        m_sessao->executarDireto(QStringLiteral("ROLLBACK"));
+    } catch (const Erro &) {
+        // nothing left to undo (the server ended the transaction or the session)
+    }
+}
+
+void Conexao::Rollback()
+{
+    if (m_nivelTransacao <= 0)
+        return;
+    if (--m_nivelTransacao > 0) {
+        m_rollbackPendente = true; // an inner level failed: the outer one must not commit
+        return;
+    }
+    m_rollbackPendente = false;
+    desfazer();
+}
+
+void Conexao::falhou()
+{
+    if (EmTransacao())
+        m_rollbackPendente = true;
+}
+
+// --- Transacao
+
+Transacao::Transacao(Conexao &conexao)
+    : m_conexao(conexao)
+{
+    m_conexao.Begin();
+}
+
+Transacao::~Transacao()
+{
+    if (!m_concluida)
+        m_conexao.Rollback();
+}
+
+void Transacao::Commit()
+{
+    m_concluida = true;
+    m_conexao.Commit();
+}
