@@ -11,8 +11,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
+#include <QPointer>
 #include <QStyleFactory>
+#include <QTranslator>
+
+#include <memory>
 
 namespace Inicializacao {
 
@@ -66,10 +72,30 @@ void AplicarEstilo()
     QApplication::setPalette(paleta);
 }
 
+bool CarregarTraducoesQt()
+{
+    static QPointer<QTranslator> traducao;
+    if (traducao)
+        return true;
+    auto novo = std::make_unique<QTranslator>();
+    // "qt_pt_BR" gathers the catalogues of every Qt module installed.
+    if (!novo->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        LogWarn(QStringLiteral("Traduções do Qt para pt_BR não encontradas em ")
+                + QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        return false;
+    }
+    traducao = novo.release();
+    traducao->setParent(QCoreApplication::instance());
+    QCoreApplication::installTranslator(traducao);
+    return true;
+}
+
 int Executar(int argc, char **argv)
 {
     QApplication aplicacao(argc, argv);
     QApplication::setApplicationName(Aplicacao::Nome());
+    CarregarTraducoesQt();
     AplicarEstilo();
 
     try {

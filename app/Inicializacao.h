@@ -19,6 +19,10 @@ QString LocalizarArquivoRelatorios(const QString &pastaPrograma);
 // The visual style "Slate Classico".
 void AplicarEstilo();
 
+// Qt's own texts (file, print and colour dialogs, standard buttons) in Brazilian Portuguese,
+// from the toolkit's translations folder; false when they are not installed there.
+bool CarregarTraducoesQt();
+
 // The whole program: gateway, main window, message loop. Returns the exit code.
 int Executar(int argc, char **argv);
 

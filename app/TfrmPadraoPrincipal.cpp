@@ -7,6 +7,7 @@
 #include "IconesAtalhos.h"
 #include "Inicializacao.h"
 #include "Log.h"
+#include "LugarDasJanelas.h"
 #include "Mensagens.h"
 #include "PastaPrograma.h"
 #include "ServicoAcesso.h"
@@ -90,6 +91,7 @@ TfrmPadraoPrincipal::TfrmPadraoPrincipal(QWidget *pai) : QMainWindow(pai)
     mdiPrincipal->setAccessibleName(QStringLiteral("Área de trabalho"));
     mdiPrincipal->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiPrincipal->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_lugares = new LugarDasJanelas(mdiPrincipal);
     layout->addWidget(mdiPrincipal, 1);
     pnlMiniaturas = new QWidget(centro);
     pnlMiniaturas->setObjectName(QStringLiteral("pnlMiniaturas"));
@@ -386,20 +388,20 @@ QMdiSubWindow *TfrmPadraoPrincipal::MostrarComoFilha(QWidget *janela)
 {
     auto *moldura = qobject_cast<QMdiSubWindow *>(janela->parentWidget());
     const bool nova = !moldura;
-    // A new window opens at its own size, or its preferred one when it has a layout.
-    const QSize tamanho = janela->layout() ? janela->sizeHint().expandedTo(janela->size()) : janela->size();
     if (nova) {
-        moldura = mdiPrincipal->addSubWindow(janela, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        moldura = mdiPrincipal->addSubWindow(janela, LugarDasJanelas::Bordas());
         moldura->setAttribute(Qt::WA_DeleteOnClose);
         moldura->setWindowIcon(QIcon(IconesAtalhos::Desenhar(IconesAtalhos::Figura::Janelas, 16, 16)));
         if (auto *padrao = qobject_cast<TfrmPadrao *>(janela))
             connect(padrao, &TfrmPadrao::atalhosAlterados, this, &TfrmPadraoPrincipal::HabilitarAtalhos);
     }
     janela->show();
-    moldura->showNormal();
-    if (nova)
-        moldura->resize(moldura->size() - janela->size() + tamanho);
+    if (nova) {
+        moldura->show();
+        m_lugares->Colocar(moldura);
+    } else if (moldura->isMinimized()) {
+        moldura->showNormal();
+    }
     mdiPrincipal->setActiveSubWindow(moldura);
     moldura->raise();
     HabilitarAtalhos();

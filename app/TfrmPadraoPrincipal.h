@@ -13,6 +13,7 @@
 #include <memory>
 
 class BotaoImagem;
+class LugarDasJanelas;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -135,6 +136,7 @@ private:
     };
 
     QMdiArea *mdiPrincipal;
+    LugarDasJanelas *m_lugares;
     QWidget *pnlMiniaturas;
     BotaoImagem *btnJanelas;
     std::map<TAtalhos, BotaoImagem *> m_botoes;

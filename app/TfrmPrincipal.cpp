@@ -34,7 +34,7 @@ void TfrmPrincipal::criarMenus()
     };
     const auto acao = [this](const QString &classe) { return [this, classe] { ExecutarAcao(classe); }; };
 
-    QMenu *cadastro = AdicionarMenu(QStringLiteral("Cadastro"), QStringLiteral("mnuCadastro"));
+    QMenu *cadastro = AdicionarMenu(QStringLiteral("Ca&dastro"), QStringLiteral("mnuCadastro"));
     ItemJanela(cadastro, QStringLiteral("Histórico de Divergências"), QStringLiteral("mniHistoricoDivergencia"),
                QStringLiteral("TFrmHistoricoDivergencia"), unica(QStringLiteral("TFrmHistoricoDivergencia"), false));
     ItemJanela(cadastro, QStringLiteral("Anállise de Processos em B.D."), QStringLiteral("mniAnaliseBancoDados"),
@@ -71,7 +71,7 @@ void TfrmPrincipal::criarMenus()
         });
     }
 
-    QMenu *relatorios = AdicionarMenu(QStringLiteral("Relatórios"), QStringLiteral("mnuRelatorios"));
+    QMenu *relatorios = AdicionarMenu(QStringLiteral("&Relatórios"), QStringLiteral("mnuRelatorios"));
     ItemJanela(relatorios, QStringLiteral("Analise de Ajuste de Inventário"), QStringLiteral("mniAnaliseAjuste"),
                QStringLiteral("TFrmRelatorioInvAnaliseAjuste"), unica(QStringLiteral("TFrmRelatorioInvAnaliseAjuste"), false));
     ItemJanela(relatorios, QStringLiteral("Analise de Inventários"), QStringLiteral("mniAnaliseInventarios"),

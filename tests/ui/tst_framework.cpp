@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -528,6 +529,54 @@ private Q_SLOTS:
         grade.selectRow(2);
         QCOMPARE(grade.Dados().RecNo(), 2);
         QCOMPARE(grade.Dados().AsString(QStringLiteral("Nome")), QStringLiteral("ANA"));
+    }
+
+    // Columns fit what they show (up to a cap), keep their widths through sorting, fit new
+    // data again, and a width the user drags is remembered for that grid on this station.
+    void colunasAjustadasELembradas()
+    {
+        const QString nome = QStringLiteral("Produto de nome bem comprido");
+        const auto dados = [&](const QString &texto) {
+            ResultSet r({Campo{QStringLiteral("Codigo"), TipoCampo::Inteiro, QStringLiteral("Código")}, Campo{QStringLiteral("Nome")},
+                         Campo{QStringLiteral("Obs")}, Campo{QStringLiteral("Fim")}});
+            r.AppendRow({1, texto, QString(80, u'M'), QStringLiteral("a")});
+            r.AppendRow({2, QStringLiteral("BIA"), QStringLiteral("b"), QStringLiteral("b")});
+            return r;
+        };
+        QWidget janela;
+        auto *grade = new GradeResultSet(&janela);
+        grade->setObjectName(QStringLiteral("GrdTeste"));
+        grade->resize(1200, 300);
+        grade->Carregar(dados(nome));
+        const int larguraNome = grade->columnWidth(1);
+        QVERIFY2(larguraNome >= grade->fontMetrics().horizontalAdvance(nome), qPrintable(QString::number(larguraNome)));
+        QVERIFY(larguraNome < ColunasGrade::LarguraMaxima);
+        QCOMPARE(grade->columnWidth(2), ColunasGrade::LarguraMaxima);
+        QVERIFY(grade->horizontalHeader()->stretchLastSection());
+
+        grade->OrdenarPorColuna(1);
+        QCOMPARE(grade->columnWidth(1), larguraNome);
+        grade->Carregar(dados(QStringLiteral("BIA")));
+        QVERIFY(grade->columnWidth(1) < larguraNome);
+
+        // The user drags the divider of "Nome".
+        QHeaderView *titulos = grade->horizontalHeader();
+        const QPoint divisa(titulos->sectionViewportPosition(1) + titulos->sectionSize(1) - 1, titulos->height() / 2);
+        QTest::mousePress(titulos->viewport(), Qt::LeftButton, {}, divisa);
+        titulos->resizeSection(1, 150);
+        QTest::mouseRelease(titulos->viewport(), Qt::LeftButton, {}, divisa);
+        const QSettings ini(m_amb->pasta() + QStringLiteral("/ArvioWMS.ini"), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("Grades/QWidget.GrdTeste")).toString(), QStringLiteral("nome:150"));
+        grade->Carregar(dados(nome));
+        QCOMPARE(grade->columnWidth(1), 150);
+
+        // Another window of the same class finds it.
+        QWidget outra;
+        auto *mesma = new GradeResultSet(&outra);
+        mesma->setObjectName(QStringLiteral("GrdTeste"));
+        mesma->Carregar(dados(nome));
+        QCOMPARE(mesma->columnWidth(1), 150);
+        QCOMPARE(mesma->columnWidth(2), ColunasGrade::LarguraMaxima);
     }
 
     void marcacaoDesenhadaEInvertida()

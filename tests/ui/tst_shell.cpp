@@ -15,6 +15,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSet>
+#include <QSettings>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -364,8 +368,17 @@ private Q_SLOTS:
         for (QAction *menu : m_principal->menuBar()->actions())
             if (menu->isVisible())
                 visiveis << menu->text();
-        QCOMPARE(visiveis, (QStringList{QStringLiteral("Cadastro"), QStringLiteral("&Inventário"), QStringLiteral("Relatórios"),
+        QCOMPARE(visiveis, (QStringList{QStringLiteral("Ca&dastro"), QStringLiteral("&Inventário"), QStringLiteral("&Relatórios"),
                                         QStringLiteral("&Sair")}));
+        // Every menu of the bar has an Alt letter of its own, the hidden one included.
+        QSet<QChar> letras;
+        for (QAction *menu : m_principal->menuBar()->actions()) {
+            const QString texto = menu->text();
+            const qsizetype e = texto.indexOf(u'&');
+            QVERIFY2(e >= 0 && e + 1 < texto.size(), qPrintable(texto));
+            QVERIFY2(!letras.contains(texto.at(e + 1).toLower()), qPrintable(texto));
+            letras.insert(texto.at(e + 1).toLower());
+        }
         const auto itensVisiveis = [&](const QString &nome) {
             QStringList itens;
             for (QAction *item : m_principal->findChild<QMenu *>(nome)->actions())
@@ -516,6 +529,73 @@ private Q_SLOTS:
         QCOMPARE(m_principal->isVisible(), !confirma);
         QCOMPARE(m_amb->lerLog().contains(QStringLiteral("ANA encerrou a aplicação.\r\r")), confirma);
         QCOMPARE(static_cast<bool>(m_principal->Usuario()), !confirma);
+    }
+
+    // Child windows open inside the frame's client area, sized to what they hold or as they
+    // were left; they can be maximised; size, place and state are remembered per station.
+    void janelasFilhasCabemELembram()
+    {
+        logado();
+        m_principal->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QMdiArea *area = m_principal->AreaFilhas();
+        const QRect cliente(QPoint(), area->viewport()->size());
+        m_principal->RegistrarJanela(QStringLiteral("Grande"), [] {
+            auto *janela = new TfrmFilha({aPesquisar});
+            janela->resize(3000, 2000);
+            return janela;
+        });
+        const auto abrir = [&]() -> QMdiSubWindow * {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return qobject_cast<QMdiSubWindow *>(m_principal->AbrirUnica(QStringLiteral("Grande"), false)->parentWidget());
+        };
+        const auto lembrado = [&] {
+            return QSettings(m_amb->pasta() + QStringLiteral("/ArvioWMS.ini"), QSettings::IniFormat)
+                .value(QStringLiteral("Janelas/TfrmFilha"))
+                .toString();
+        };
+        QMdiSubWindow *moldura = abrir();
+        QVERIFY2(cliente.contains(moldura->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(moldura->x()).arg(moldura->y())
+                                                                       .arg(moldura->width()).arg(moldura->height())));
+        QVERIFY(moldura->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QVERIFY(moldura->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+        // Sized and placed by the user, closed, opened again: as it was.
+        moldura->setGeometry(20, 30, 500, 300);
+        moldura->close();
+        QCOMPARE(lembrado(), QStringLiteral("20 30 500 300 0"));
+        moldura = abrir();
+        QCOMPARE(moldura->geometry(), QRect(20, 30, 500, 300));
+
+        // Maximised, it opens maximised; restored, at its own size again.
+        moldura->showMaximized();
+        QVERIFY(moldura->isMaximized());
+        moldura->close();
+        QCOMPARE(lembrado(), QStringLiteral("20 30 500 300 1"));
+        moldura = abrir();
+        QVERIFY(moldura->isMaximized());
+        moldura->showNormal();
+        QCOMPARE(moldura->geometry(), QRect(20, 30, 500, 300));
+        moldura->close();
+
+        // Remembered on a larger screen: brought back inside this one.
+        QSettings(m_amb->pasta() + QStringLiteral("/ArvioWMS.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Janelas/TfrmFilha"), QStringLiteral("900 700 2400 1600 0"));
+        moldura = abrir();
+        QVERIFY(!moldura->isMaximized());
+        QVERIFY(cliente.contains(moldura->geometry()));
+        QCOMPARE(moldura->size(), cliente.size());
+    }
+
+    // Qt's own dialogs and buttons speak Portuguese.
+    void traducoesDoQt()
+    {
+        QVERIFY(Inicializacao::CarregarTraducoesQt());
+        QDialogButtonBox botoes(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+        QCOMPARE(botoes.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancelar"));
+        QCOMPARE(botoes.button(QDialogButtonBox::Save)->text().remove(u'&'), QStringLiteral("Salvar"));
+        QVERIFY(QCoreApplication::translate("QFileDialog", "Look in:") != QLatin1String("Look in:"));
+        QVERIFY(QCoreApplication::translate("QFileDialog", "File &name:") != QLatin1String("File &name:"));
     }
 };
 

@@ -27,6 +27,7 @@ public:
     ResultSet itens;
     QStringList textosStatus; // every status text set, in order
     int recargas = 0;         // AtualizarItens calls
+    int releituras = 0;       // RelerInventario calls
 
     // Shows an inventory: its code, kind and status, and its items read.
     void Mostrar(int pCodigo, int pTipo, int pStatus)
@@ -49,6 +50,14 @@ public:
         ++recargas;
         itens = tipo == 1 || tipo == 3 ? TInventario::PegarItensProduto(codigo) : TInventario::PegarItensEndereco(codigo);
         itens.SetFiltro(exibir);
+    }
+    // The status as stored now, and the items.
+    void RelerInventario() override
+    {
+        ++releituras;
+        if (const auto lido = TInventario::PegarInventario(codigo))
+            status = lido->Status;
+        AtualizarItens();
     }
     bool EnderecoNoEscopo(const QString &localizacao) const override
     {

@@ -6,6 +6,7 @@
 #include "JanelasDoSistema.h"
 #include "TfrmPrincipal.h"
 #include "THistoricoDivergencia.h"
+#include "TfrmPadraoPesquisar.h"
 
 #include <QMdiArea>
 #include <QSettings>
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -91,17 +93,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("acoes");
         QTest::addColumn<QString>("links");
         const QString aberto = QStringLiteral("Salvar,Cancelar,Excluir,Pesquisar,Imprimir");
-        QTest::newRow("geral, novo") << int(Geral) << -1 << 0 << "Inventário - Geral" << "" << aberto << "";
-        QTest::newRow("geográfico, novo") << int(Geografico) << -1 << 0 << "Inventário - Geográfico" << "Endereços" << aberto
+        // Not stored yet: nothing to delete, look up or print (Pesquisar applies the daily filter).
+        const QString novo = QStringLiteral("Salvar,Cancelar");
+        QTest::newRow("geral, novo") << int(Geral) << -1 << 0 << "Inventário - Geral" << "" << novo << "";
+        QTest::newRow("geográfico, novo") << int(Geografico) << -1 << 0 << "Inventário - Geográfico" << "Endereços" << novo
                                           << "";
-        QTest::newRow("prioritário, novo") << int(Prioritario) << -1 << 0 << "Inventário - Prioritário" << "Produtos" << aberto
+        QTest::newRow("prioritário, novo") << int(Prioritario) << -1 << 0 << "Inventário - Prioritário" << "Produtos" << novo
                                            << "";
         QTest::newRow("diário, novo")
             << int(Diario) << -1 << 0
             << "Inventário - Diário (Gerador Automático de Inventário/CheckList de Cortes e/ou Negativos);" << "Diário"
-            << aberto << "";
+            << "Salvar,Cancelar,Pesquisar" << "";
         QTest::newRow("contagem, novo") << int(Contagem) << -1 << 0 << "Inventário - Contagem" << ""
-                                        << aberto << "";
+                                        << novo << "";
         QTest::newRow("prioritário aberto") << int(Prioritario) << 1 << 0 << "Inventário - Prioritário" << "Itens,Produtos"
                                             << aberto << "Gerencial";
         QTest::newRow("geográfico em contagem")
@@ -249,7 +253,13 @@ private Q_SLOTS:
         atalho(j, aSalvar);
         QCOMPARE(textos(), (QStringList{QStringLiteral("Novo Inventário Criado. Código: 1"), QStringLiteral("Registro salvo com sucesso!")}));
         QCOMPARE(Armazem::contar(QStringLiteral("select count(*) from InventarioEndereco where CodInventario = 1")), 4);
-        QCOMPARE(atalhosTexto(j.Atalhos()), QStringLiteral("Novo,Pesquisar"));
+        // The new inventory is shown, open for more work.
+        QCOMPARE(j.CodigoInventario(), 1);
+        QCOMPARE(filho<QLineEdit>(j, QStringLiteral("EdtCodInventario"))->text(), QStringLiteral("1"));
+        QCOMPARE(filho<QComboBox>(j, QStringLiteral("CbStatus"))->currentText(), QStringLiteral("Aberto"));
+        QCOMPARE(paginasVisiveis(j), QStringList{QStringLiteral("Itens")});
+        QCOMPARE(atalhosTexto(j.Atalhos()), QStringLiteral("Salvar,Cancelar,Excluir,Pesquisar,Imprimir"));
+        QVERIFY(itensVisiveis() > 0);
 
         // The collectors count: one lot equal, one divergent.
         contar(1, {contagem(100, QStringLiteral("01010101"), QStringLiteral("L1"), 5, 5),
@@ -338,6 +348,8 @@ private Q_SLOTS:
         filho<QAbstractButton>(j, QStringLiteral("LblFinalizar"))->click();
         QCOMPARE(textos(), QStringList{QStringLiteral("Deseja FINALIZAR o inventário selecionado?")});
         QCOMPARE(j.CodigoInventario(), 0);
+        QCOMPARE(filho<QLabel>(j, QStringLiteral("LblTotDisponivel"))->text(), QStringLiteral("Inventário 1 finalizado."));
+        QCOMPARE(atalhosTexto(j.Atalhos()), QStringLiteral("Novo,Pesquisar"));
         QCOMPARE(Armazem::contar(QStringLiteral("select Status from Inventario where CodInventario = 1")), 2);
         QCOMPARE(Armazem::contar(QStringLiteral("select QUANTIDADE from ESTOQUE where LOCALIZACAO = '01010101' and LOTE = 'L2'")), 6);
         QCOMPARE(Armazem::contar(QStringLiteral("select count(*) from ESTOQUE where LOCALIZACAO = '01010101' and LOTE = 'L3'")), 0);
@@ -352,6 +364,100 @@ private Q_SLOTS:
                  (QList<QPair<Relatorio, int>>{{Relatorio::Ajustes, 1}, {Relatorio::Consolidado, 1}, {Relatorio::Gerencial, 1},
                                                {Relatorio::ExportarAjustes, 1}}));
         QCOMPARE(j.CodigoFuncao(), 67);
+    }
+
+    // --- what the items grid shows
+
+    void gradeDeItens()
+    {
+        geralContado();
+        // L2 recounted as before (closed short), the picking address counted over its stock twice.
+        contar(1, {contagem(100, QStringLiteral("01010101"), QStringLiteral("L2"), 6, 7),
+                   contagem(100, QStringLiteral("02010101"), QString(), 12, 10)});
+        contar(1, {contagem(100, QStringLiteral("02010101"), QString(), 12, 10)});
+        TFrmInventario &j = janela(Geral);
+        j.resize(j.sizeHint());
+        abrir(j, QStringLiteral("1"));
+        auto *grade = filho<GradeResultSet>(j, QStringLiteral("DbgItens"));
+        const ModeloResultSet &modelo = grade->Modelo();
+        const auto celula = [&](const QString &local, const QString &lote, const char *campo, int papel) {
+            [&] { QVERIFY(j.Itens().Locate({QStringLiteral("Localizacao"), QStringLiteral("Lote")}, {local, lote})); }();
+            return modelo.index(j.Itens().RecNo(), modelo.ColunaDoCampo(QString::fromLatin1(campo))).data(papel);
+        };
+        const auto texto = [&](const QString &local, const QString &lote, const char *campo) {
+            return celula(local, lote, campo, Qt::DisplayRole).toString();
+        };
+        const auto cor = [&](const QString &local, const QString &lote, const char *campo, int papel) {
+            return celula(local, lote, campo, papel).value<QBrush>().color();
+        };
+        const QString pallet = QStringLiteral("01010101");
+        const QString picking = QStringLiteral("02010101");
+        // Not counted yet: no count and no difference shown.
+        QCOMPARE(texto(pallet, QStringLiteral("L3"), "QtdContagem"), QString());
+        QCOMPARE(texto(pallet, QStringLiteral("L3"), "QtdDivergencia"), QString());
+        QCOMPARE(texto(pallet, QStringLiteral("L3"), "QtdEstoque"), QStringLiteral("3"));
+        QCOMPARE(cor(pallet, QStringLiteral("L3"), "Produto", Qt::BackgroundRole), QColor(Qt::white));
+        // Closed and equal: green, difference 0 in black on light cyan.
+        QCOMPARE(texto(pallet, QStringLiteral("L1"), "QtdDivergencia"), QStringLiteral("0"));
+        QCOMPARE(cor(pallet, QStringLiteral("L1"), "Produto", Qt::BackgroundRole), QColor(0x35, 0xFF, 0x35));
+        QCOMPARE(cor(pallet, QStringLiteral("L1"), "QtdDivergencia", Qt::BackgroundRole), QColor(0x9B, 0xFF, 0xFF));
+        QCOMPARE(cor(pallet, QStringLiteral("L1"), "QtdDivergencia", Qt::ForegroundRole), QColor(Qt::black));
+        // Closed short: still green, the difference in red; closed over: in navy.
+        QCOMPARE(texto(pallet, QStringLiteral("L2"), "QtdContagem"), QStringLiteral("6"));
+        QCOMPARE(texto(pallet, QStringLiteral("L2"), "QtdDivergencia"), QStringLiteral("-1"));
+        QCOMPARE(cor(pallet, QStringLiteral("L2"), "Produto", Qt::BackgroundRole), QColor(0x35, 0xFF, 0x35));
+        QCOMPARE(cor(pallet, QStringLiteral("L2"), "QtdDivergencia", Qt::ForegroundRole), QColor(Qt::red));
+        QCOMPARE(texto(picking, QString(), "QtdDivergencia"), QStringLiteral("2"));
+        QCOMPARE(cor(picking, QString(), "QtdDivergencia", Qt::ForegroundRole), QColor(0x00, 0x00, 0x80));
+
+        // Titles and names are not cut, and every column up to "Diferença" is in view.
+        QHeaderView *titulos = grade->horizontalHeader();
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            if (!grade->isColumnHidden(c))
+                QVERIFY2(grade->columnWidth(c) >= titulos->sectionSizeHint(c) - 4, qPrintable(modelo.NomeDaColuna(c)));
+        const int produto = modelo.ColunaDoCampo(QStringLiteral("Produto"));
+        QVERIFY(grade->columnWidth(produto) >= grade->fontMetrics().horizontalAdvance(QStringLiteral("Produto Cem")));
+        const int diferenca = modelo.ColunaDoCampo(QStringLiteral("QtdDivergencia"));
+        QVERIFY2(titulos->sectionViewportPosition(diferenca) + grade->columnWidth(diferenca) <= grade->viewport()->width(),
+                 qPrintable(QString::number(grade->viewport()->width())));
+
+        // The reason column of the divergence page is wide enough to read.
+        auto *pgc = filho<QTabWidget>(j, QStringLiteral("PgcInventario"));
+        pgc->setCurrentIndex(TFrmInventario::PagDivergencia);
+        auto *divergencia = filho<QTableView>(j, QStringLiteral("DbgDivergencia"));
+        QVERIFY(divergencia->columnWidth(modelo.ColunaDoCampo(QStringLiteral("Historico2"))) >= 150);
+    }
+
+    // A reason chosen in the search window reaches the item at once, and is stored.
+    void motivoPelaPesquisa()
+    {
+        THistoricoDivergencia motivo;
+        motivo.Historico = QStringLiteral("Avaria");
+        motivo.Status = true;
+        THistorico h = Armazem::historico();
+        motivo.Salvar(h);
+        geralContado();
+        TFrmInventario &j = janela(Geral);
+        abrir(j, QStringLiteral("1"));
+        auto *pgc = filho<QTabWidget>(j, QStringLiteral("PgcInventario"));
+        pgc->setCurrentIndex(TFrmInventario::PagDivergencia);
+        QCOMPARE(itensVisiveis(), 1);
+        m_amb->roteiro.RoteirizarDialogo([](QDialog &d) {
+            auto &pesquisa = dynamic_cast<TfrmPadraoPesquisar &>(d);
+            pesquisa.findChild<QLineEdit *>(QStringLiteral("edtPesquisar"))->setText(QStringLiteral("Avaria"));
+            pesquisa.PesquisarClick();
+            pesquisa.Escolher();
+            return pesquisa.result();
+        });
+        filho<QAbstractButton>(j, QStringLiteral("BtnPesquisarHistorico"))->click();
+        QCOMPARE(textos(), QStringList());
+        QCOMPARE(j.Itens().AsString(QStringLiteral("Historico2")), QStringLiteral("Avaria"));
+        auto *divergencia = filho<QTableView>(j, QStringLiteral("DbgDivergencia"));
+        const int coluna = filho<GradeResultSet>(j, QStringLiteral("DbgItens"))->Modelo().ColunaDoCampo(QStringLiteral("Historico2"));
+        QCOMPARE(divergencia->model()->index(j.Itens().RecNo(), coluna).data().toString(), QStringLiteral("Avaria"));
+        pgc->setCurrentIndex(TFrmInventario::PagItens);
+        QVERIFY(j.Itens().Locate({QStringLiteral("Lote")}, {QStringLiteral("L2")}));
+        QCOMPARE(j.Itens().AsString(QStringLiteral("Historico")), QStringLiteral("Avaria"));
     }
 
     // --- refusals of finishing, cancelling and the item menu

@@ -8,12 +8,18 @@
 #include "THistoricoDivergencia.h"
 
 #include "PaginaContagem.h"
+#include "JanelasDoSistema.h"
+#include "TfrmPrincipal.h"
 #include "PaginaDiario.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTabBar>
 
 using namespace Bancada;
 
@@ -191,6 +197,7 @@ private Q_SLOTS:
     void contagemNaBancada()
     {
         Armazem::inventario(1, 2, 0, {QStringLiteral("01010101"), QStringLiteral("01010102")});
+        Armazem::inventario(2, 2, 0, {QStringLiteral("01010102")});
         TFrmInventario &j = janela(Contagem);
         ativar(j);
         abrir(j, QStringLiteral("1"));
@@ -204,19 +211,41 @@ private Q_SLOTS:
         QVERIFY2(textos().isEmpty(), qPrintable(textos().join(u'\n')));
         QCOMPARE(pagina->Pendentes().RecordCount(), 1);
 
-        // Pending counts keep the window open.
+        // Pending counts keep the window open and are not thrown away: neither closing nor
+        // Cancelar (Esc) of the "Aberto" inventory, nor Novo, nor opening another one.
+        const QString salveOuCancele = QStringLiteral("[TFrmInventario] Salve ou Cancela digitação...");
         QVERIFY(!j.close());
-        QCOMPARE(textos(), QStringList{QStringLiteral("[TFrmInventario] Salve ou Cancela digitação...")});
+        atalho(j, aCancelar);
+        atalho(j, aNovo);
+        pgc->setCurrentIndex(TFrmInventario::PagItens);
+        abrir(j, QStringLiteral("2"));
+        QCOMPARE(textos(), QStringList(4, salveOuCancele));
+        QCOMPARE(pgc->currentIndex(), int(TFrmInventario::PagContagem));
+        QCOMPARE(pagina->Pendentes().RecordCount(), 1);
         QCOMPARE(j.CodigoInventario(), 1);
+        QVERIFY(j.Habilitado());
         m_amb->roteiro.Limpar();
         ativar(j);
 
         // Ctrl+S stores them; the recount of L1 agrees and closes the item.
+        QCOMPARE(filho<QComboBox>(j, QStringLiteral("CbStatus"))->currentText(), QStringLiteral("Aberto"));
         QTest::keyClick(foco(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY2(textos().isEmpty(), qPrintable(textos().join(u'\n')));
         QVERIFY(!pagina->TemPendentes());
         QCOMPARE(Armazem::contar(QStringLiteral("select Status from Inventario where CodInventario = 1")), 1);
         QCOMPARE(Armazem::contar(QStringLiteral("select Status from InventarioItem where Lote = 'L1'")), 1);
+        // The window follows the stored status at once: header, pages, links and actions.
+        QCOMPARE(filho<QComboBox>(j, QStringLiteral("CbStatus"))->currentText(), QStringLiteral("Em Contagem"));
+        QVERIFY(!filho<QWidget>(j, QStringLiteral("EdtInicio"))->isHidden());
+        QCOMPARE(filho<QDateEdit>(j, QStringLiteral("EdtInicio"))->date(), QDate::currentDate());
+        QVERIFY(!filho<QLineEdit>(j, QStringLiteral("EdtHrInicio"))->text().isEmpty());
+        QVERIFY(j.PaginaVisivel(TFrmInventario::PagDivergencia));
+        QVERIFY(filho<QAbstractButton>(j, QStringLiteral("LblFinalizar"))->isEnabled());
+        QVERIFY(filho<QAbstractButton>(j, QStringLiteral("BtnAtualizar"))->isEnabled());
+        QCOMPARE(pgc->currentIndex(), int(TFrmInventario::PagContagem));
+        QVERIFY(!j.Habilitado());
+        QCOMPARE(j.Atalhos(), (ConjuntoAtalhos{aPesquisar, aImprimir, aSalvar}));
+        QCOMPARE(j.focusWidget(), filho<QLineEdit>(*pagina, QStringLiteral("EdtCodigoContagem")));
         ativar(j);
         filho<QLineEdit>(*pagina, QStringLiteral("EdtCodigoContagem"))->setFocus(Qt::TabFocusReason);
         contarNaPagina(QStringLiteral("100"), QStringLiteral("01010101"), QStringLiteral("L1"), QStringLiteral("4"));
@@ -227,6 +256,60 @@ private Q_SLOTS:
         // The items page shows them (reloaded by the page).
         QVERIFY(j.Itens().Locate({QStringLiteral("Lote")}, {QStringLiteral("L1")}));
         QCOMPARE(j.Itens().AsInteger(QStringLiteral("NumeroContagem")), 2);
+    }
+
+    // In the main window, Ctrl+S on the "Contagem" page means the pending counts wherever the
+    // focus is (here on the page's tab), in every status the page shows in.
+    void ctrlSNaContagemPelaJanelaPrincipal()
+    {
+        QSettings(m_amb->pasta() + QStringLiteral("/ArvioWMS.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Inventario/ContagemNaEstacao"), QStringLiteral("1"));
+        Armazem::inventario(1, 2, 0, {QStringLiteral("01010101"), QStringLiteral("01010102")});
+        auto principal = std::make_unique<TfrmPrincipal>();
+        InstalarModulos(*principal);
+        ApoioJanelas::AcessoFalso acesso;
+        acesso.proximosLogins.push_back(ApoioJanelas::usuario(1, QStringLiteral("ana"), {67}));
+        principal->AoExibirPrimeiraVez();
+        principal->resize(1280, 800);
+        principal->show();
+        principal->findChild<QAction *>(QStringLiteral("mniContagem"))->trigger();
+        m_janela = qobject_cast<TFrmInventario *>(principal->InstanciaUnica(QStringLiteral("TFrmInventario")));
+        QVERIFY(m_janela);
+        TFrmInventario &j = *m_janela;
+        abrir(j, QStringLiteral("1"));
+        auto *pgc = filho<QTabWidget>(j, QStringLiteral("PgcInventario"));
+        const auto naAba = [&] {
+            ativar(*principal);
+            pgc->setCurrentIndex(TFrmInventario::PagContagem);
+            pgc->tabBar()->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(pgc->tabBar(), Qt::Key_S, Qt::ControlModifier);
+        };
+        QVERIFY(principal->BotaoDoAtalho(aSalvar)->isEnabled());
+        m_amb->roteiro.Limpar();
+        naAba();
+        QCOMPARE(textos(), QStringList{QStringLiteral("Não há dados de contagem para salvar.")});
+        QCOMPARE(j.CodigoInventario(), 1);
+        QCOMPARE(filho<QComboBox>(j, QStringLiteral("CbStatus"))->currentText(), QStringLiteral("Aberto"));
+
+        auto *pagina = filho<PaginaContagem>(j, QStringLiteral("TabContagem"));
+        m_amb->roteiro.Limpar();
+        ativar(*principal);
+        filho<QLineEdit>(*pagina, QStringLiteral("EdtCodigoContagem"))->setFocus(Qt::TabFocusReason);
+        contarNaPagina(QStringLiteral("100"), QStringLiteral("01010101"), QStringLiteral("L1"), QStringLiteral("5"));
+        QCOMPARE(pagina->Pendentes().RecordCount(), 1);
+        naAba();
+        QVERIFY2(textos().isEmpty(), qPrintable(textos().join(u'\n')));
+        QVERIFY(!pagina->TemPendentes());
+        QCOMPARE(Armazem::contar(QStringLiteral("select Status from InventarioItem where Lote = 'L1'")), 2);
+        QCOMPARE(filho<QComboBox>(j, QStringLiteral("CbStatus"))->currentText(), QStringLiteral("Em Contagem"));
+        // Counting: Salvar is the counts' on their page only.
+        QVERIFY(principal->BotaoDoAtalho(aSalvar)->isEnabled());
+        pgc->setCurrentIndex(TFrmInventario::PagItens);
+        QVERIFY(!principal->BotaoDoAtalho(aSalvar)->isEnabled());
+        naAba();
+        QCOMPARE(textos(), QStringList{QStringLiteral("Não há dados de contagem para salvar.")});
+        principal.reset();
+        DesinstalarModulos();
     }
 
     void estradaDiaria_data()

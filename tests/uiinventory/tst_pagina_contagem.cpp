@@ -2,6 +2,7 @@
 // three kinds of pending count, the product, address and lot checks, bar codes, storing and
 // recounting, on the engine of ARVIO_TEST_MOTOR.
 #include "ContextoInventarioTeste.h"
+#include "GradeResultSet.h"
 #include "PaginaContagem.h"
 #include "RoteiroMensagens.h"
 #include "../inventory/tst_fechamento_armazem.h"
@@ -124,6 +125,17 @@ class TstPaginaContagem : public QObject, private BancoComArmazem
                && !m_pagina->findChild<QPushButton *>(QStringLiteral("BtnCancelarContagem"))->isHidden();
     }
     QString erro(const QString &texto) const { return QStringLiteral("[TFrmInventario] ") + texto; }
+    // The three kinds of pending count, in this order: a product at an address, a product
+    // without address, an empty address.
+    void tresPendentes()
+    {
+        contar(QStringLiteral("100"), Pallet1, QString(), QStringLiteral("4"));
+        campo(QStringLiteral("200"));
+        alt(Qt::Key_I);
+        campo(QString());
+        campo(Pallet2);
+        alt(Qt::Key_I);
+    }
 
 private Q_SLOTS:
     void init()
@@ -145,15 +157,10 @@ private Q_SLOTS:
     {
         abrir(0);
         QVERIFY(!botoesDaListaVisiveis());
-        contar(QStringLiteral("100"), Pallet1, QString(), QStringLiteral("4")); // the first lot found, L1
+        // The first lot found, L1; a product without address (the insert button from the empty
+        // "Localização"); an address counted empty ("Localização" alone, the insert button).
+        tresPendentes();
         contar(QStringLiteral("100"), Pallet1, QString(), QStringLiteral("6")); // same key: replaces
-        // A product without address: the insert button from the empty "Localização".
-        campo(QStringLiteral("200"));
-        alt(Qt::Key_I);
-        // An address counted empty: "Localização" alone, then the insert button.
-        campo(QString());
-        campo(Pallet2);
-        alt(Qt::Key_I);
         QVERIFY2(m_roteiro->exibidas.isEmpty(), qPrintable(m_roteiro->Textos().join(u'\n')));
         QCOMPARE(pendentes(), (QStringList{QStringLiteral("100|01010101|PAL 01010101|L1|5|6"), QStringLiteral("200||||0|0"),
                                            QStringLiteral("|01010102|PAL 01010102||0|0")}));
@@ -165,9 +172,45 @@ private Q_SLOTS:
         QVERIFY(!m_pagina->TemPendentes());
         QVERIFY(!botoesDaListaVisiveis());
         QVERIFY(m_ctx->recargas > 0);
+        // The window reads the inventory again: it is counting now.
+        QCOMPARE(m_ctx->releituras, 1);
+        QCOMPARE(m_ctx->status, 1);
         // 6 counted against 5 waits for a recount; the two counts of nothing close at once.
         QCOMPARE(itens(), QStringLiteral("0|01010102||0|2\n100|01010101|L1|5|1\n200|||0|2"));
         QCOMPARE(arm->inteiro(QStringLiteral("select Status from Inventario where CodInventario = 1")), 1);
+    }
+
+    // "Excluir" removes the row shown selected, and only it; the last count typed is the
+    // one selected until the user picks another.
+    void excluirPendenteSelecionado_data()
+    {
+        QTest::addColumn<int>("linha"); // clicked; -1: as left after typing
+        QTest::addColumn<QStringList>("restantes");
+        const QString produtoNoEndereco = QStringLiteral("100|01010101|PAL 01010101|L1|5|4");
+        const QString semEndereco = QStringLiteral("200||||0|0");
+        const QString enderecoVazio = QStringLiteral("|01010102|PAL 01010102||0|0");
+        QTest::newRow("a primeira") << 0 << QStringList{semEndereco, enderecoVazio};
+        QTest::newRow("a do meio") << 1 << QStringList{produtoNoEndereco, enderecoVazio};
+        QTest::newRow("a última") << 2 << QStringList{produtoNoEndereco, semEndereco};
+        QTest::newRow("sem clique") << -1 << QStringList{produtoNoEndereco, semEndereco};
+    }
+    void excluirPendenteSelecionado()
+    {
+        QFETCH(int, linha);
+        QFETCH(QStringList, restantes);
+        abrir(0);
+        tresPendentes();
+        auto *grade = m_pagina->findChild<GradeResultSet *>(QStringLiteral("GrdContagem"));
+        const auto selecionada = [&] { return grade->selectionModel()->selectedRows().value(0).row(); };
+        QCOMPARE(selecionada(), 2);
+        if (linha >= 0)
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(linha, 1)).center());
+        QCOMPARE(selecionada(), linha >= 0 ? linha : 2);
+        alt(Qt::Key_X);
+        QVERIFY2(m_roteiro->exibidas.isEmpty(), qPrintable(m_roteiro->Textos().join(u'\n')));
+        QCOMPARE(pendentes(), restantes);
+        // The row selected now is the one the next "Excluir" removes.
+        QCOMPARE(selecionada(), m_pagina->Pendentes().RecNo());
     }
 
     void verificacoes_data()

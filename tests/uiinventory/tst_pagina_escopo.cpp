@@ -39,6 +39,7 @@ public:
     ResultSet &Itens() override { return itens; }
     void FiltroItensAtivo(bool) override {}
     void AtualizarItens() override {}
+    void RelerInventario() override {}
     bool EnderecoNoEscopo(const QString &) const override { return false; }
     QString NomeUsuario() const override { return QStringLiteral("ana"); }
     int CodigoUsuario() const override { return 1; }

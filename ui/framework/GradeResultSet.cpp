@@ -79,6 +79,8 @@ bool DelegadoMarcacao::editorEvent(QEvent *evento, QAbstractItemModel *modelo, c
 GradeResultSet::GradeResultSet(QWidget *pai)
     : QTableView(pai), m_modelo(new ModeloResultSet(this)), m_delegadoMarcacao(new DelegadoMarcacao(this))
 {
+    // Widths first: the selection below follows a row in columns already sized.
+    m_colunas = new ColunasGrade(this, m_modelo);
     setModel(m_modelo);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -92,13 +94,10 @@ GradeResultSet::GradeResultSet(QWidget *pai)
     verticalHeader()->setVisible(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    horizontalHeader()->setStretchLastSection(true);
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &GradeResultSet::OrdenarPorColuna);
     connect(m_modelo, &ModeloResultSet::estruturaAlterada, this, [this] {
         aplicarDelegados();
-        aplicarLarguras();
         seguirLinhaAtual();
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
@@ -109,26 +108,12 @@ GradeResultSet::GradeResultSet(QWidget *pai)
         if (!(m_modelo->flags(indice) & Qt::ItemIsEditable) && !m_modelo->EhMarcacao(indice.column()))
             Q_EMIT escolhido();
     });
-    // Reloads (sorting, filtering, new data) keep the column widths, by field.
-    connect(m_modelo, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        for (int c = 0; c < m_modelo->columnCount(); ++c)
-            m_larguras.insert(m_modelo->NomeDaColuna(c).toLower(), columnWidth(c));
-    });
 }
 
 void GradeResultSet::aplicarDelegados()
 {
     for (int c = 0; c < m_modelo->columnCount(); ++c)
         setItemDelegateForColumn(c, m_modelo->EhMarcacao(c) ? m_delegadoMarcacao : nullptr);
-}
-
-void GradeResultSet::aplicarLarguras()
-{
-    for (int c = 0; c < m_modelo->columnCount(); ++c) {
-        const auto largura = m_larguras.constFind(m_modelo->NomeDaColuna(c).toLower());
-        if (largura != m_larguras.constEnd())
-            setColumnWidth(c, *largura);
-    }
 }
 
 void GradeResultSet::seguirLinhaAtual()
@@ -142,15 +127,17 @@ void GradeResultSet::seguirLinhaAtual()
     scrollTo(alvo);
 }
 
-void GradeResultSet::DefinirMarcacao(const QString &campo, bool marcacao) { m_modelo->DefinirMarcacao(campo, marcacao); }
-
-void GradeResultSet::DefinirLarguraCampo(const QString &campo, int largura)
+bool GradeResultSet::IrParaSelecionada()
 {
-    m_larguras.insert(campo.trimmed().toLower(), largura);
-    const int coluna = m_modelo->ColunaDoCampo(campo);
-    if (coluna >= 0)
-        setColumnWidth(coluna, largura);
+    const QModelIndexList selecionadas = selectionModel()->selectedRows();
+    const QModelIndex linha = selecionadas.isEmpty() ? QModelIndex() : selecionadas.constFirst();
+    if (!linha.isValid() || linha.row() >= m_modelo->rowCount())
+        return false;
+    m_modelo->Dados().SetRecNo(linha.row());
+    return true;
 }
+
+void GradeResultSet::DefinirMarcacao(const QString &campo, bool marcacao) { m_modelo->DefinirMarcacao(campo, marcacao); }
 
 void GradeResultSet::OrdenarPorColuna(int coluna)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColunasGrade.h"
 #include "ModeloResultSet.h"
 
 #include <QHash>
@@ -32,6 +33,7 @@ public:
 };
 
 // The grid of every list: a virtual table view over its own ModeloResultSet.
+// - columns fit their content on new data and remember what the user drags (ColunasGrade);
 // - a click on a column title makes that field the first sort key (OrdenarColuna);
 // - the selected row is the set's current row, and follows it after every reload;
 // - mark columns are drawn and toggled by DelegadoMarcacao;
@@ -47,16 +49,24 @@ public:
     ResultSet &Dados() { return m_modelo->Dados(); }
     const ResultSet &Dados() const { return m_modelo->Dados(); }
     void Carregar(ResultSet cds) { m_modelo->Carregar(std::move(cds)); }
+    ColunasGrade &Colunas() { return *m_colunas; }
 
     void DefinirMarcacao(const QString &campo, bool marcacao = true);
     void DefinirColoracao(ModeloResultSet::Coloracao coloracao) { m_modelo->DefinirColoracao(std::move(coloracao)); }
     // Title-click sorting (on by default).
     void DefinirOrdenacaoPorTitulo(bool ativa) { m_ordenarPorTitulo = ativa; }
     // Width in pixels of a field's column (ignored when hidden).
-    void DefinirLarguraCampo(const QString &campo, int largura);
+    void DefinirLarguraCampo(const QString &campo, int largura) { m_colunas->DefinirLargura(campo, largura); }
 
     // The column title clicked, as a field: makes it the first sort key.
     void OrdenarPorColuna(int coluna);
+
+    // Code that moves the set's current row without changing its rows (SetRecNo, Last,
+    // Locate...) calls this so the grid selects that row again.
+    void MostrarLinhaAtual() { seguirLinhaAtual(); }
+    // The row the user sees selected becomes the set's current row (before acting on "the
+    // selected row"); false when no row is selected.
+    bool IrParaSelecionada();
 
 Q_SIGNALS:
     void escolhido();
@@ -67,10 +77,9 @@ protected:
 private:
     void seguirLinhaAtual();
     void aplicarDelegados();
-    void aplicarLarguras();
 
     ModeloResultSet *m_modelo;
     DelegadoMarcacao *m_delegadoMarcacao;
+    ColunasGrade *m_colunas;
     bool m_ordenarPorTitulo = true;
-    QHash<QString, int> m_larguras; // lower-case field name -> width
 };

@@ -73,6 +73,7 @@ void ModeloResultSet::Carregar(ResultSet cds)
 {
     m_cds = std::move(cds);
     instalarAvisos();
+    Q_EMIT dadosNovos();
     reiniciar();
 }
 
@@ -136,6 +137,25 @@ void ModeloResultSet::DefinirColoracao(Coloracao coloracao)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void ModeloResultSet::DefinirEstiloCelula(EstiloCelula estilo)
+{
+    m_estiloCelula = std::move(estilo);
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+EstiloLinha ModeloResultSet::EstiloDe(const QModelIndex &indice) const
+{
+    EstiloLinha estilo;
+    if (!indice.isValid() || indice.row() >= rowCount())
+        return estilo;
+    if (m_coloracao)
+        estilo = m_coloracao(m_cds, indice.row());
+    if (m_estiloCelula)
+        m_estiloCelula(m_cds, indice.row(), NomeDaColuna(indice.column()), estilo);
+    return estilo;
+}
+
 QString ModeloResultSet::TextoExibido(const QVariant &valor, TipoCampo tipo)
 {
     if (valor.isNull())
@@ -179,12 +199,16 @@ QVariant ModeloResultSet::data(const QModelIndex &indice, int papel) const
     case Qt::DisplayRole:
         if (EhMarcacao(indice.column()))
             return QVariant();
+        if (m_estiloCelula && EstiloDe(indice).semTexto)
+            return QString();
         return TextoExibido(m_cds.ValorEm(indice.row(), campo), definicao.tipo);
     case Qt::EditRole:
         return m_cds.ValorEm(indice.row(), campo);
     case Qt::AccessibleTextRole:
         if (EhMarcacao(indice.column()))
             return m_cds.ValorEm(indice.row(), campo).toInt() == 1 ? QStringLiteral("Marcado") : QStringLiteral("Desmarcado");
+        if (m_estiloCelula && EstiloDe(indice).semTexto)
+            return QString();
         return TextoExibido(m_cds.ValorEm(indice.row(), campo), definicao.tipo);
     case Qt::TextAlignmentRole:
         if (ehNumerico(definicao.tipo))
@@ -193,9 +217,9 @@ QVariant ModeloResultSet::data(const QModelIndex &indice, int papel) const
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
     case Qt::FontRole: {
-        if (!m_coloracao)
+        if (!m_coloracao && !m_estiloCelula)
             return QVariant();
-        const EstiloLinha estilo = m_coloracao(m_cds, indice.row());
+        const EstiloLinha estilo = EstiloDe(indice);
         if (papel == Qt::BackgroundRole)
             return estilo.fundo.isValid() ? QVariant(QBrush(estilo.fundo)) : QVariant();
         if (papel == Qt::ForegroundRole)

@@ -10,12 +10,13 @@
 #include <functional>
 #include <vector>
 
-// How one row is drawn: empty colours keep the grid's own.
+// How one row (or cell) is drawn: empty colours keep the grid's own.
 struct EstiloLinha
 {
     QColor fundo;
     QColor texto;
     bool negrito = false;
+    bool semTexto = false; // the value is not shown (a cell with nothing to say yet)
 };
 
 // The one Qt model over a ResultSet. It owns the set (Dados()); columns are the visible
@@ -33,6 +34,9 @@ class ModeloResultSet : public QAbstractTableModel
 
 public:
     using Coloracao = std::function<EstiloLinha(const ResultSet &cds, int posicao)>;
+    // Refines the row's style for one field's cell (a column's own background, a text colour
+    // by value, a value not shown).
+    using EstiloCelula = std::function<void(const ResultSet &cds, int posicao, const QString &campo, EstiloLinha &estilo)>;
 
     explicit ModeloResultSet(QObject *pai = nullptr);
     ~ModeloResultSet() override;
@@ -59,6 +63,9 @@ public:
 
     // Row colouring hook, asked for each row drawn.
     void DefinirColoracao(Coloracao coloracao);
+    void DefinirEstiloCelula(EstiloCelula estilo);
+    // The style a cell is drawn with (row colouring refined by the cell hook).
+    EstiloLinha EstiloDe(const QModelIndex &indice) const;
 
     // Text of a value as the grid shows it (Brazilian formats).
     static QString TextoExibido(const QVariant &valor, TipoCampo tipo);
@@ -71,6 +78,8 @@ public:
     bool setData(const QModelIndex &indice, const QVariant &valor, int papel = Qt::EditRole) override;
 
 Q_SIGNALS:
+    // A new set is being loaded (Carregar); estruturaAlterada follows.
+    void dadosNovos();
     // Rows, filter or order changed and the model was reset.
     void estruturaAlterada();
 
@@ -86,4 +95,5 @@ private:
     QSet<QString> m_marcacoes;  // lower-case field names
     QSet<QString> m_editaveis;
     Coloracao m_coloracao;
+    EstiloCelula m_estiloCelula;
 };

@@ -108,6 +108,7 @@ void TfrmPadrao::Salvar()
     RegistrarLog(QStringLiteral("Registro salvo com sucesso."));
     Mensagens::Informacao(QStringLiteral("Registro salvo com sucesso!"), QStringLiteral("Sucesso"), this);
     Desabilitar();
+    RegistroSalvo();
 }
 
 void TfrmPadrao::Excluir()

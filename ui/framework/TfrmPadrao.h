@@ -66,12 +66,19 @@ public:
     virtual void Pesquisar();
     virtual void Imprimir();
     virtual void Exportar();
+    // Runs at the end of a successful Salvar, after Desabilitar (a window that shows the
+    // record it has just stored opens it again here).
+    virtual void RegistroSalvo() {}
 
     // --- the shell's contract
-    const ConjuntoAtalhos &Atalhos() const { return vgAtalhos; }
-    bool OfereceAtalho(TAtalhos atalho) const { return vgAtalhos.contains(atalho); }
-    // Runs one standard operation (Salvar and Excluir are the fixed ones).
-    void ExecutarAtalho(TAtalhos atalho);
+    // The operations offered now: the set declared with DefinirAtalhos; a window whose offer
+    // also depends on what it shows (a page, a selection) adds to it here.
+    virtual ConjuntoAtalhos Atalhos() const { return vgAtalhos; }
+    bool OfereceAtalho(TAtalhos atalho) const { return Atalhos().contains(atalho); }
+    // Runs one standard operation (Salvar and Excluir are the fixed ones). A window that
+    // gives an operation another meaning where it stands (Salvar on a page with a list of
+    // its own) overrides this and calls the base for the rest.
+    virtual void ExecutarAtalho(TAtalhos atalho);
 
     bool Habilitado() const { return vgHabilitado; }
     int CodigoFuncao() const { return vgCodigoFuncao; }

@@ -31,6 +31,9 @@ public:
     virtual void FiltroItensAtivo(bool ativo) = 0;
     // Reloads the items from the database (AtualizarItens).
     virtual void AtualizarItens() = 0;
+    // Reads the inventory shown again after its counts were stored: the first counts move it
+    // to "Em Contagem", so the header, pages and actions follow, and the items are reloaded.
+    virtual void RelerInventario() = 0;
 
     // Whether an address name (raw, as stored) is in the address scope of the inventory.
     virtual bool EnderecoNoEscopo(const QString &localizacao) const = 0;

@@ -226,7 +226,10 @@ void PaginaContagem::Salvar()
             Aguarde aguarde;
             TInventario::SalvarContagens(m_contexto.CodigoInventario(), contagens, m_contexto.NomeUsuario());
         }
-        Cancelar();
+        // Stored: the list goes whatever reading the inventory again says.
+        Limpar();
+        m_contexto.RelerInventario();
+        LimparCamposContagem();
     });
 }
 
@@ -262,9 +265,11 @@ void PaginaContagem::Limpar()
 
 void PaginaContagem::ExcluirPendente()
 {
-    ResultSet &pendentes = GrdContagem->Dados();
-    if (!pendentes.IsEmpty())
-        pendentes.Delete();
+    // The row the user sees selected, whatever row code visited last.
+    if (!GrdContagem->IrParaSelecionada())
+        return;
+    GrdContagem->Dados().Delete();
+    GrdContagem->MostrarLinhaAtual();
 }
 
 // ---------------------------------------------------------------- guided focus

@@ -295,6 +295,7 @@ void PaginaContagem::adicionarPendente(int quantidade)
             pendentes.SetRecNo(i);
             pendentes.SetValor(QStringLiteral("QtdContagem"), quantidade);
             pendentes.Post();
+            GrdContagem->MostrarLinhaAtual();
             return;
         }
     }
@@ -325,6 +326,7 @@ void PaginaContagem::adicionarPendente(int quantidade)
                          quantidade,
                          tipo});
     pendentes.Last();
+    GrdContagem->MostrarLinhaAtual();
 }
 
 std::vector<ContagemPendente> PaginaContagem::listaPendente() const

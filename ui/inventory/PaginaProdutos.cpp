@@ -235,7 +235,8 @@ void PaginaProdutos::ExcluirMarcados()
 
 void PaginaProdutos::ExcluirAtual()
 {
-    if (!edicaoPermitida() || !m_aberta || m_grade->Dados().IsEmpty())
+    if (!edicaoPermitida() || !m_aberta || !m_grade->IrParaSelecionada())
         return;
     m_grade->Dados().Delete();
+    m_grade->MostrarLinhaAtual();
 }

@@ -147,8 +147,10 @@ void TFrmConferenciaFinalizacao::mostrar()
 {
     const int linhaBloqueio = qMax(0, DbgBloqueios->Dados().RecNo());
     DbgBloqueios->Carregar(listaBloqueios(m_bloqueios));
-    if (!DbgBloqueios->Dados().IsEmpty())
+    if (!DbgBloqueios->Dados().IsEmpty()) {
         DbgBloqueios->Dados().SetRecNo(qMin(linhaBloqueio, DbgBloqueios->Dados().RecordCount() - 1));
+        DbgBloqueios->MostrarLinhaAtual();
+    }
 
     const auto movido = std::find_if(m_bloqueios.cbegin(), m_bloqueios.cend(),
                                      [](const BloqueioFinalizacao &b) { return b.Tipo == Tipo::EstoqueMovimentado; });

@@ -136,6 +136,8 @@ TFrmInventario::TFrmInventario(TTipoInventario pModo, QWidget *pai)
 
 TFrmInventario::~TFrmInventario() = default;
 
+QSize TFrmInventario::sizeHint() const { return TfrmPadrao::sizeHint().expandedTo(QSize(1440, 720)); }
+
 void TFrmInventario::definirTitulo()
 {
     switch (m_modo) {
@@ -322,12 +324,48 @@ void TFrmInventario::showEvent(QShowEvent *evento)
 
 void TFrmInventario::executar(const std::function<void()> &acao) { ExecutarMostrandoErro(acao, this); }
 
+bool TFrmInventario::naContagem() const { return PgcInventario->currentIndex() == PagContagem && PaginaVisivel(PagContagem); }
+
+void TFrmInventario::recusarComPendentes()
+{
+    if (!m_contagem->TemPendentes())
+        return;
+    if (PaginaVisivel(PagContagem))
+        PgcInventario->setCurrentIndex(PagContagem);
+    LancarErro(QStringLiteral("Salve ou Cancela digitação..."));
+}
+
+ConjuntoAtalhos TFrmInventario::Atalhos() const
+{
+    ConjuntoAtalhos atalhos = TfrmPadrao::Atalhos();
+    if (naContagem() && !atalhos.contains(aSalvar))
+        atalhos.append(aSalvar);
+    return atalhos;
+}
+
+void TFrmInventario::ExecutarAtalho(TAtalhos atalho)
+{
+    if (atalho == aSalvar && naContagem()) {
+        Inicializar();
+        m_contagem->Salvar();
+        return;
+    }
+    TfrmPadrao::ExecutarAtalho(atalho);
+}
+
+void TFrmInventario::Cancelar()
+{
+    recusarComPendentes();
+    TfrmPadrao::Cancelar();
+}
+
+// Ctrl+S typed in the page's own boxes and lists, also where no main window dispatches it.
 bool TFrmInventario::eventFilter(QObject *objeto, QEvent *evento)
 {
     const bool sobrepor = evento->type() == QEvent::ShortcutOverride;
     if (sobrepor || evento->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
-        if (tecla->key() == Qt::Key_S && tecla->modifiers() == Qt::ControlModifier && PaginaVisivel(PagContagem)) {
+        if (tecla->key() == Qt::Key_S && tecla->modifiers() == Qt::ControlModifier && naContagem()) {
             tecla->accept();
             if (!sobrepor)
                 executar([this] { m_contagem->Salvar(); });
@@ -343,6 +381,7 @@ void TFrmInventario::Limpar()
 {
     TfrmPadrao::Limpar();
     m_limpando = true;
+    LblTotDisponivel->setText(QStringLiteral("Endereços:"));
     EdtCodInventario->clear();
     EdtData->setDate(QDate::currentDate());
     CbStatus->setCurrentIndex(-1);
@@ -401,6 +440,7 @@ void TFrmInventario::Habilitar()
 
 void TFrmInventario::Novo()
 {
+    recusarComPendentes();
     TfrmPadrao::Novo();
     VerificarBloqueioInventario();
     Habilitar();
@@ -433,6 +473,11 @@ void TFrmInventario::AbrirInventario()
     }
     if (texto.isEmpty())
         return;
+    if (m_contagem->TemPendentes()) {
+        // The pending counts belong to the inventory shown.
+        EdtCodInventario->setText(QString::number(ObjInventario->Codigo));
+        recusarComPendentes();
+    }
     bool numero = false;
     const int codigo = texto.toInt(&numero);
     if (!numero)
@@ -486,6 +531,7 @@ void TFrmInventario::Pesquisar()
             m_diario->AplicarFiltro();
         return;
     }
+    recusarComPendentes();
     TFrmInventarioPesquisar pesquisa(m_modo == Contagem ? QStringLiteral("0") : QString::number(static_cast<int>(m_modo)), this);
     if (Mensagens::ExecutarModal(pesquisa) != QDialog::Accepted)
         return;
@@ -510,8 +556,8 @@ void TFrmInventario::Exportar()
 
 bool TFrmInventario::PodeFechar()
 {
-    if (PgcInventario->currentIndex() == PagContagem && PaginaVisivel(PagContagem) && m_contagem->TemPendentes()) {
-        executar([this] { LancarErro(QStringLiteral("Salve ou Cancela digitação...")); });
+    if (m_contagem->TemPendentes()) {
+        executar([this] { recusarComPendentes(); });
         return false;
     }
     if (!EdtCodInventario->text().isEmpty()) {

@@ -90,7 +90,17 @@ public:
     bool PaginaVisivel(Pagina pPagina) const;
     const TInventario &Inventario() const { return *ObjInventario; }
 
+    // Room for the information panel and every column of the items grid; the main window
+    // keeps it within its work area.
+    QSize sizeHint() const override;
+
     // --- TfrmPadrao
+    // On the "Contagem" page Salvar (the bar's button, Ctrl+S) stores the pending counts:
+    // it is offered there in every status the page shows in.
+    ConjuntoAtalhos Atalhos() const override;
+    void ExecutarAtalho(TAtalhos atalho) override;
+    // Refused while pending counts wait ("Salve ou Cancela digitação...").
+    void Cancelar() override;
     void Desabilitar() override;
     void ExcluirRegistro() override;
     void Habilitar() override;
@@ -99,6 +109,8 @@ public:
     void Novo() override;
     void Pesquisar() override;
     void Exportar() override;
+    // A new inventory just stored is opened again, in the same mode.
+    void RegistroSalvo() override;
 
     // --- ContextoInventario
     TTipoInventario Modo() const override { return m_modo; }
@@ -108,6 +120,8 @@ public:
     ResultSet &Itens() override;
     void FiltroItensAtivo(bool ativo) override;
     void AtualizarItens() override;
+    // Also the refresh image: the page and the "Exibir" choice stay.
+    void RelerInventario() override;
     bool EnderecoNoEscopo(const QString &localizacao) const override;
     QString NomeUsuario() const override;
     int CodigoUsuario() const override;
@@ -137,6 +151,9 @@ private:
     // rules (TFrmInventario_Regras.cpp)
     void regraTipo();   // CbTipoChange
     void regraStatus(); // CbStatusChange
+    // ExibirInventario; pManterVista keeps the page shown and the "Exibir" choice (reading
+    // the inventory shown again) instead of showing every item on "Itens".
+    void exibir(bool pManterVista);
     void mostrarPagina(Pagina pPagina, bool pVisivel);
     void esconderPaginas();
     void atalhosPorStatus();
@@ -164,6 +181,11 @@ private:
     void salvarEnderecosRemovidos();
 
     void executar(const std::function<void()> &acao);
+    // Whether the "Contagem" page is the page shown.
+    bool naContagem() const;
+    // Pending counts are neither dropped nor stored elsewhere: the operation stops with
+    // "Salve ou Cancela digitação..." and the "Contagem" page is shown.
+    void recusarComPendentes();
 
     TTipoInventario m_modo;
     std::unique_ptr<TInventario> ObjInventario;
@@ -174,6 +196,7 @@ private:
     int m_paginaAnterior = -1;
     ResultSet::Filtro m_filtroItens; // the "Exibir" filter in force
     bool m_limpando = false;
+    int m_codigoNovo = 0; // the inventory the last Salvar created
     // Reasons typed on the divergence page, by CodInventarioItem: code and text.
     QHash<int, QPair<int, QString>> m_motivos;
 

@@ -3,6 +3,7 @@
 
 #include "TFrmInventario_Controles.h"
 
+#include "ColunasGrade.h"
 #include "FinalizacaoInventario.h"
 #include "InventarioCodigos.h"
 #include "Mensagens.h"
@@ -77,7 +78,8 @@ void TFrmInventario::criarPaginaDivergencia()
     DbgDivergencia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DbgDivergencia->verticalHeader()->setVisible(false);
     DbgDivergencia->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DbgDivergencia->horizontalHeader()->setStretchLastSection(true);
+    DbgDivergencia->verticalHeader()->setDefaultSectionSize(DbgItens->verticalHeader()->defaultSectionSize());
+    new ColunasGrade(DbgDivergencia, &DbgItens->Modelo());
     DbgDivergencia->setContextMenuPolicy(Qt::ActionsContextMenu);
     DbgDivergencia->addActions({MniZerarContagem, MniExcluirItem, MniReAbrirContagem});
     connect(DbgDivergencia->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmInventario::ordenarItens);
@@ -101,9 +103,10 @@ void TFrmInventario::criarPaginaDivergencia()
             TFrmHistoricoDivergenciaPesquisar pesquisa(this);
             if (Mensagens::ExecutarModal(pesquisa) != QDialog::Accepted)
                 return;
+            // The reason chosen reaches the current item at once.
             EdtCdHistorico->setText(QString::number(pesquisa.cdsPesquisar().AsInt64(QStringLiteral("CdHistorico"))));
-            EdtCdHistorico->setModified(true);
-            EdtCdHistorico->setFocus();
+            AplicarMotivo();
+            DbgDivergencia->setFocus();
         });
     });
 
@@ -120,6 +123,8 @@ void TFrmInventario::paginaAlterada(int pIndice)
 {
     const int anterior = m_paginaAnterior;
     m_paginaAnterior = pIndice;
+    // Salvar is offered on the "Contagem" page.
+    Q_EMIT atalhosAlterados();
     if (m_limpando)
         return;
     if (anterior == PagDivergencia && pIndice != PagDivergencia)
@@ -257,9 +262,11 @@ void TFrmInventario::FinalizarInventario()
         Aguarde aguarde;
         FinalizacaoInventario::Finalizar(ObjInventario->Codigo, NomeUsuario(), *vgHistorico, passosNaEspera());
     }
+    const int codigo = ObjInventario->Codigo;
     Limpar();
     Desabilitar();
     LblFinalizar->setEnabled(false);
+    DefinirTextoStatus(QStringLiteral("Inventário ") + QString::number(codigo) + QStringLiteral(" finalizado."));
 }
 
 // ------------------------------------------------------------------ cancelling
@@ -279,10 +286,12 @@ void TFrmInventario::ConfirmarCancelamento()
         Aguarde aguarde;
         FinalizacaoInventario::Cancelar(ObjInventario->Codigo, MemMotivoCancelamento->toPlainText(), *vgHistorico, passosNaEspera());
     }
+    const int codigo = ObjInventario->Codigo;
     Limpar();
     ChkCancelar->setEnabled(false);
     MemMotivoCancelamento->setReadOnly(true);
     BtnConfirmarCancelamento->setVisible(false);
     Desabilitar();
     Limpar();
+    DefinirTextoStatus(QStringLiteral("Inventário ") + QString::number(codigo) + QStringLiteral(" cancelado."));
 }

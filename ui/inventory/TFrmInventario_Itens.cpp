@@ -33,6 +33,9 @@ const QColor corDivergente(0xFF, 0xFF, 0x51);
 const QColor corFechado(0x35, 0xFF, 0x35);
 const QColor corSemMotivo(0xFF, 0x00, 0x00);
 const QColor corDiferenca(0x9B, 0xFF, 0xFF);
+// The difference's own text, as the adjustment analysis shows it: short red, surplus navy.
+const QColor corFalta(Qt::red);
+const QColor corSobra(0x00, 0x00, 0x80);
 
 // Field order of the items grid (the model shows fields in set order; the header follows this).
 const QStringList &colunasItens()
@@ -66,33 +69,25 @@ void arrumarColunas(QTableView *grade, const ModeloResultSet &modelo, const QStr
     }
 }
 
-// Cell colours of the items grids: the row's background comes from the model (status);
-// the reason columns and the difference column have their own; the selected row is bold
-// rather than highlighted, so its colour stays readable.
+// The items grids draw the model's colours (status, reason and difference columns) also in
+// the selected row, which is bold rather than highlighted so its colour stays readable.
 class DelegadoItens final : public QStyledItemDelegate
 {
 public:
-    using Estilo = std::function<QColor(int linha, const QString &campo)>;
-    DelegadoItens(Estilo estilo, QObject *pai) : QStyledItemDelegate(pai), m_estilo(std::move(estilo)) {}
+    using QStyledItemDelegate::QStyledItemDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
     {
         QStyledItemDelegate::initStyleOption(opcao, indice);
-        const auto *modelo = static_cast<const ModeloResultSet *>(indice.model());
-        const QColor fundo = m_estilo(indice.row(), modelo->NomeDaColuna(indice.column()));
-        if (fundo.isValid())
-            opcao->backgroundBrush = fundo;
-        opcao->palette.setColor(QPalette::Text, Qt::black);
         if (opcao->state & QStyle::State_Selected) {
             opcao->font.setBold(true);
             opcao->state &= ~QStyle::State_Selected;
         }
     }
-
-private:
-    Estilo m_estilo;
 };
+
+bool campoIgual(const QString &campo, QLatin1String nome) { return campo.compare(nome, Qt::CaseInsensitive) == 0; }
 
 }
 
@@ -140,20 +135,27 @@ void TFrmInventario::criarPaginaItens()
         e.texto = Qt::black;
         return e;
     });
-    const auto estilo = [this](int linha, const QString &campo) -> QColor {
-        const ResultSet &cds = DbgItens->Dados();
-        if (campo.compare(QLatin1String("QtdDivergencia"), Qt::CaseInsensitive) == 0)
-            return corDiferenca;
-        if (campo.startsWith(QLatin1String("Historico"), Qt::CaseInsensitive)
-            && cds.ValorEm(linha, cds.IndiceCampo(QStringLiteral("Status"))).toInt() == ItemFechado) {
-            const bool comMotivo = !cds.ValorEm(linha, cds.IndiceCampo(campo)).toString().isEmpty();
-            const bool igual = cds.ValorEm(linha, cds.IndiceCampo(QStringLiteral("QtdEstoque"))).toInt()
-                               == cds.ValorEm(linha, cds.IndiceCampo(QStringLiteral("QtdContagem"))).toInt();
-            return comMotivo || igual ? QColor(Qt::white) : corSemMotivo;
+    // Cells of their own: the reasons (red while a closed difference has none), the difference
+    // (light cyan, its text red when short and navy when over), and the count and difference
+    // of an item not counted yet, which show nothing rather than a count of 0.
+    DbgItens->Modelo().DefinirEstiloCelula([](const ResultSet &cds, int linha, const QString &campo, EstiloLinha &e) {
+        const auto valor = [&](const QString &nome) { return cds.ValorEm(linha, cds.IndiceCampo(nome)); };
+        const bool contado = !valor(QStringLiteral("NumeroContagem")).isNull();
+        if (campoIgual(campo, QLatin1String("QtdDivergencia"))) {
+            e.fundo = corDiferenca;
+            const int diferenca = valor(QStringLiteral("QtdDivergencia")).toInt();
+            e.texto = diferenca < 0 ? corFalta : diferenca > 0 ? corSobra : QColor(Qt::black);
+            e.semTexto = !contado;
+        } else if (campoIgual(campo, QLatin1String("QtdContagem"))) {
+            e.semTexto = !contado;
+        } else if (campo.startsWith(QLatin1String("Historico"), Qt::CaseInsensitive)
+                   && valor(QStringLiteral("Status")).toInt() == ItemFechado) {
+            const bool comMotivo = !valor(campo).toString().isEmpty();
+            const bool igual = valor(QStringLiteral("QtdEstoque")).toInt() == valor(QStringLiteral("QtdContagem")).toInt();
+            e.fundo = comMotivo || igual ? QColor(Qt::white) : corSemMotivo;
         }
-        return QColor();
-    };
-    DbgItens->setItemDelegate(new DelegadoItens(estilo, DbgItens));
+    });
+    DbgItens->setItemDelegate(new DelegadoItens(DbgItens));
     connect(DbgItens->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmInventario::ordenarItens);
     connect(&DbgItens->Modelo(), &ModeloResultSet::estruturaAlterada, this, [this] {
         arrumarColunas(DbgItens, DbgItens->Modelo(), colunasItens());
@@ -177,7 +179,7 @@ void TFrmInventario::criarPaginaItens()
     connect(CbExibirItens, &QComboBox::currentIndexChanged, this, [this](int filtro) {
         executar([this, filtro] { AplicarFiltroItens(filtro); });
     });
-    connect(BtnAtualizar, &QToolButton::clicked, this, [this] { executar([this] { AtualizarItens(); }); });
+    connect(BtnAtualizar, &QToolButton::clicked, this, [this] { executar([this] { RelerInventario(); }); });
     connect(BtnPlanilhaContagem, &QPushButton::clicked, this,
             [this] { executar([this] { EmitirRelatorio(ServicoRelatorios::RelatorioInventario::PlanilhaContagem); }); });
 

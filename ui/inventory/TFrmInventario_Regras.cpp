@@ -92,8 +92,30 @@ void TFrmInventario::regraStatus()
     m_diario->DefinirStatus(s);
 }
 
-void TFrmInventario::ExibirInventario()
+void TFrmInventario::ExibirInventario() { exibir(false); }
+
+void TFrmInventario::RelerInventario()
 {
+    if (ObjInventario->Codigo == 0) {
+        AtualizarItens();
+        return;
+    }
+    std::unique_ptr<TInventario> lido = TInventario::PegarInventario(ObjInventario->Codigo);
+    if (!lido || lido->Codigo == 0) {
+        Limpar();
+        Desabilitar();
+        LancarErro(QStringLiteral("Código de Inventário inválido!"));
+    }
+    ObjInventario = std::move(lido);
+    exibir(true);
+}
+
+void TFrmInventario::exibir(bool pManterVista)
+{
+    const int pagina = PgcInventario->currentIndex();
+    // Past "Aberto" the record is no longer edited here (its counts were stored meanwhile).
+    if (ObjInventario->Codigo != 0 && ObjInventario->Status != StatusAberto && Habilitado())
+        Desabilitar();
     if (!EdtCodInventario->text().isEmpty()) {
         const TInventario &inv = *ObjInventario;
         EdtCodInventario->setText(QString::number(inv.Codigo));
@@ -115,9 +137,10 @@ void TFrmInventario::ExibirInventario()
         regraTipo();
         regraStatus();
         AtualizarItens();
-        CbExibirItens->setCurrentIndex(FiltroTodos);
+        if (!pManterVista)
+            CbExibirItens->setCurrentIndex(FiltroTodos);
         ChkCancelar->setEnabled(inv.Status == StatusAberto || inv.Status == StatusEmContagem);
-        PgcInventario->setCurrentIndex(PagItens);
+        PgcInventario->setCurrentIndex(pManterVista && PaginaVisivel(static_cast<Pagina>(pagina)) ? pagina : int(PagItens));
     }
     atalhosPorStatus();
 }
@@ -127,7 +150,12 @@ void TFrmInventario::atalhosPorStatus()
     switch (CbStatus->currentIndex()) {
     case StatusAberto:
         Habilitar();
-        DefinirAtalhos({aSalvar, aCancelar, aExcluir, aPesquisar, aImprimir});
+        // Not stored yet: nothing to delete, look up or print (in the daily mode Pesquisar
+        // applies the shortage filter).
+        if (ObjInventario->Codigo == 0)
+            DefinirAtalhos(m_modo == Diario ? ConjuntoAtalhos{aSalvar, aCancelar, aPesquisar} : ConjuntoAtalhos{aSalvar, aCancelar});
+        else
+            DefinirAtalhos({aSalvar, aCancelar, aExcluir, aPesquisar, aImprimir});
         if (ObjInventario->Tipo == TipoGeografico)
             m_enderecos->ListarEnderecosDisponiveis();
         break;

@@ -10,6 +10,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+#include <utility>
+
 using namespace InventarioCodigos;
 
 EscopoInventario TFrmInventario::escopo() const
@@ -25,6 +27,7 @@ EscopoInventario TFrmInventario::escopo() const
 void TFrmInventario::GravarRegistro()
 {
     TfrmPadrao::GravarRegistro();
+    m_codigoNovo = 0;
     if (m_modo == Diario) {
         m_diario->Gravar(*vgHistorico);
         Limpar();
@@ -43,6 +46,17 @@ void TFrmInventario::GravarRegistro()
     if (novo != 0)
         Mensagens::Informacao(TInventario::MensagemNovoInventario(novo), QString(), this);
     Limpar();
+    m_codigoNovo = novo;
+}
+
+void TFrmInventario::RegistroSalvo()
+{
+    TfrmPadrao::RegistroSalvo();
+    const int novo = std::exchange(m_codigoNovo, 0);
+    if (novo == 0)
+        return;
+    EdtCodInventario->setText(QString::number(novo));
+    AbrirInventario();
 }
 
 void TFrmInventario::salvarEnderecosRemovidos()
