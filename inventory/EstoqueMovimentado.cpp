@@ -295,10 +295,10 @@ int EstoqueMovimentado::ManterContagem(int pCodInventario, THistorico &pHistoric
 
 // ---------------------------------------------------------------- stock under the counts
 
-EstoqueNaContagem::EstoqueNaContagem(Conexao &pConexao, int pCodInventario)
+EstoqueNaContagem::EstoqueNaContagem(Conexao &pConexao, int pCodInventario, int pUltimaContagemAnterior)
     : m_c(pConexao)
     , m_codInventario(pCodInventario)
-    , m_ultimaContagemAnterior(pConexao.Escalar(QStringLiteral("select coalesce(max(CodContagem), 0) from InventarioContagem"), {}, 0).toInt())
+    , m_ultimaContagemAnterior(pUltimaContagemAnterior)
 {
 }
 

@@ -66,13 +66,13 @@ public:
     static int ManterContagem(int pCodInventario, THistorico &pHistorico);
 };
 
-// The stock under the counts of one count batch: created before the batch stores its first
-// count, Gravar() then records, in one statement inside the batch's transaction, the stock
+// The stock under the counts of one count batch: Gravar() records, in one statement inside the batch's transaction, the stock
 // of the position of every count of the inventory stored since.
 class EstoqueNaContagem
 {
 public:
-    EstoqueNaContagem(Conexao &pConexao, int pCodInventario);
+    // pUltimaContagemAnterior: the highest count code before the batch, read under the key lock.
+    EstoqueNaContagem(Conexao &pConexao, int pCodInventario, int pUltimaContagemAnterior);
     void Gravar();
 
 private:

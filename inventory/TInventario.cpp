@@ -63,6 +63,11 @@ void Falhar(const Erro &erro)
     padrao().LogErro(erro.mensagem());
 }
 
+QString NaoNulo(const QString &texto)
+{
+    return texto.isNull() ? QString(QLatin1String("")) : texto;
+}
+
 int TipoParaContagem(Conexao &conexao, int codInventario)
 {
     const ResultSet inv = conexao.Abrir(

@@ -2,9 +2,9 @@
 
 #include "Conexao.h"
 #include "Erro.h"
-#include "EstoqueMovimentado.h"
 #include "InventarioCodigos.h"
 #include "Log.h"
+#include "LoteDeContagens.h"
 #include "THistorico.h"
 #include "TInventario_Interno.h"
 #include "TdmPrincipal.h"
@@ -14,159 +14,12 @@ using namespace InventarioInterno;
 
 namespace {
 
-constexpr int TamanhoLote = 25;
-constexpr int TamanhoLocalizacao = 255;
 constexpr int TamanhoUsuario = 255;
 
 Conexao &principal()
 {
     return TdmPrincipal::Instancia().cntPrincipal();
 }
-
-// A lot date as stored: none without a lot, and none for the empty date of older screens.
-QVariant dataDoLote(const QString &lote, const QDate &data)
-{
-    static const QDate dataVazia(1899, 12, 30);
-    if (lote.trimmed().isEmpty() || !data.isValid() || data == dataVazia)
-        return QVariant(QMetaType(QMetaType::QDate));
-    return data;
-}
-
-// Empty text is stored as '' (never NULL): items are found again by equal address and lot.
-QString naoNulo(const QString &texto)
-{
-    return texto.isNull() ? QString(QLatin1String("")) : texto;
-}
-
-// Bad count lines are refused before anything is written.
-void conferirLinha(const ContagemPendente &linha)
-{
-    if (linha.QtdContagem < 0 || linha.QtdEstoque < 0)
-        throw Erro(QStringLiteral("Quantidade inválida!"));
-    if (linha.Lote.size() > TamanhoLote)
-        throw Erro(QStringLiteral("Lote inválido!"));
-    if (linha.Localizacao.size() > TamanhoLocalizacao)
-        throw Erro(QStringLiteral("Localização inválida!"));
-    if (linha.CodProduto < 0)
-        throw Erro(QStringLiteral("Código de Produto inválido."));
-}
-
-// The count rule: finds or creates the item (inventory, product, address, lot), stores the
-// next count, makes it the standing count and closes the item when its first count equals
-// the stock or when an earlier count has the same quantity. Statements are prepared once
-// per batch and run inside the caller's transaction.
-class RegraContagem
-{
-public:
-    RegraContagem(Conexao &c, int codInventario, bool limparMotivo, const QString &usuario)
-        : m_codInventario(codInventario)
-        , m_usuario(usuario)
-        , m_item(c, QStringLiteral("select CodInventarioItem, QtdEstoque from InventarioItem where CodInventario = :pCodInventario"
-                                   " and CodProduto = :pCdProduto and Localizacao = :pNmEndereco and Lote = :pLote"))
-        , m_novoCodItem(c, QStringLiteral("select coalesce(max(CodInventarioItem), 0) + 1 from InventarioItem"))
-        , m_novoItem(c, QStringLiteral("insert into InventarioItem (CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote,"
-                                       " DtFabricacao, DtVencimento, QtdEstoque, Status) values (:pCodInventarioItem, :pCodInventario,"
-                                       " :pCdProduto, :pNmEndereco, :pLote, :pDtFabr, :pDtVencto, :pQtdEstoque, 1)"))
-        , m_novoCodContagem(c, QStringLiteral("select coalesce(max(CodContagem), 0) + 1 from InventarioContagem"))
-        , m_numero(c, QStringLiteral("select coalesce(max(NumeroContagem), 0) + 1 from InventarioContagem"
-                                     " where CodInventarioItem = :pCodInventarioItem"))
-        , m_contagem(c, QStringLiteral("insert into InventarioContagem (CodContagem, CodInventarioItem, NumeroContagem, QtdContagem,"
-                                       " DataHora, Usuario) values (:pCodContagem, :pCodInventarioItem, :pNumeroContagem,"
-                                       " :pQtdContagem, ")
-                            + c.dialeto().agora() + QStringLiteral(", :pUsuario)"))
-        , m_primeiraFinal(c, QStringLiteral("insert into InventarioContagemFinal (CodInventarioItem, CodContagem, CdHistorico)"
-                                            " values (:pCodInventarioItem, :pCodContagem, NULL)"))
-        , m_novaFinal(c, limparMotivo ? QStringLiteral("update InventarioContagemFinal set CodContagem = :pCodContagem, CdHistorico = NULL"
-                                                       " where CodInventarioItem = :pCodInventarioItem")
-                                      : QStringLiteral("update InventarioContagemFinal set CodContagem = :pCodContagem"
-                                                       " where CodInventarioItem = :pCodInventarioItem"))
-        , m_fechar(c, QStringLiteral("update InventarioItem set Status = 2 where CodInventarioItem = :pCodInventarioItem"))
-        , m_repetida(c, QStringLiteral("select count(*) from InventarioContagem where CodInventarioItem = :pCodInventarioItem"
-                                       " and CodContagem <> :pCodContagem and QtdContagem = :pQtdContagem"))
-    {
-    }
-
-    void Aplicar(const ContagemPendente &linha)
-    {
-        conferirLinha(linha);
-        const QString lote = naoNulo(linha.Lote.trimmed());
-        const QString localizacao = naoNulo(linha.Localizacao.trimmed());
-        m_item.Bind({{"pCodInventario", m_codInventario},
-                     {"pCdProduto", linha.CodProduto},
-                     {"pNmEndereco", localizacao},
-                     {"pLote", lote}});
-        const ResultSet item = m_item.Abrir();
-        int codItem = 0;
-        int qtdEstoque = linha.QtdEstoque;
-        if (item.IsEmpty()) {
-            codItem = proximoCodigo(m_proximoItem, m_novoCodItem);
-            m_novoItem.Bind({{"pCodInventarioItem", codItem},
-                             {"pCodInventario", m_codInventario},
-                             {"pCdProduto", linha.CodProduto},
-                             {"pNmEndereco", localizacao},
-                             {"pLote", lote},
-                             {"pDtFabr", dataDoLote(lote, linha.DtFabricacao)},
-                             {"pDtVencto", dataDoLote(lote, linha.DtVencimento)},
-                             {"pQtdEstoque", linha.QtdEstoque}});
-            m_novoItem.Executar();
-        } else {
-            codItem = item.AsInteger(QStringLiteral("CodInventarioItem"));
-            qtdEstoque = item.AsInteger(QStringLiteral("QtdEstoque"));
-        }
-        const int codContagem = proximoCodigo(m_proximaContagem, m_novoCodContagem);
-        int numero = 1; // a new item has no count yet
-        if (!item.IsEmpty()) {
-            m_numero.Bind(QStringLiteral("pCodInventarioItem"), codItem);
-            numero = escalar(m_numero);
-        }
-        m_contagem.Bind({{"pCodContagem", codContagem},
-                         {"pCodInventarioItem", codItem},
-                         {"pNumeroContagem", numero},
-                         {"pQtdContagem", linha.QtdContagem},
-                         {"pUsuario", m_usuario}});
-        m_contagem.Executar();
-
-        bool fechar = false;
-        if (numero == 1) {
-            m_primeiraFinal.Bind({{"pCodInventarioItem", codItem}, {"pCodContagem", codContagem}});
-            m_primeiraFinal.Executar();
-            fechar = qtdEstoque == linha.QtdContagem;
-        } else {
-            m_novaFinal.Bind({{"pCodInventarioItem", codItem}, {"pCodContagem", codContagem}});
-            m_novaFinal.Executar();
-            m_repetida.Bind({{"pCodInventarioItem", codItem}, {"pCodContagem", codContagem}, {"pQtdContagem", linha.QtdContagem}});
-            fechar = escalar(m_repetida) > 0;
-        }
-        if (fechar) {
-            m_fechar.Bind(QStringLiteral("pCodInventarioItem"), codItem);
-            m_fechar.Executar();
-        }
-    }
-
-private:
-    static int escalar(Comando &comando)
-    {
-        const ResultSet rs = comando.Abrir();
-        return rs.IsEmpty() ? 0 : rs.Valor(0).toInt();
-    }
-
-    // Highest + 1, read once per batch: the batch is one transaction, so the codes it
-    // allocates follow each other; another station allocating the same codes collides on
-    // the unique keys and one of the two batches rolls back.
-    static int proximoCodigo(int &proximo, Comando &maisUm)
-    {
-        if (proximo == 0)
-            proximo = escalar(maisUm);
-        return proximo++;
-    }
-
-    int m_codInventario;
-    int m_proximoItem = 0;
-    int m_proximaContagem = 0;
-    QString m_usuario;
-    Comando m_item, m_novoCodItem, m_novoItem, m_novoCodContagem, m_numero, m_contagem, m_primeiraFinal, m_novaFinal,
-        m_fechar, m_repetida;
-};
 
 // Selects the items of one scope entry: by product in a product-scope inventory (kind 1),
 // by address in every other kind.
@@ -206,7 +59,7 @@ void descartarItens(int codInventario, qint64 codProduto, const QString &localiz
                     const QString &textoHistorico, THistorico &historico)
 {
     Conexao &c = principal();
-    const Parametros parametros{{"pCodInventario", codInventario}, {"pCodProduto", codProduto}, {"pLocalizacao", naoNulo(localizacao)}};
+    const Parametros parametros{{"pCodInventario", codInventario}, {"pCodProduto", codProduto}, {"pLocalizacao", NaoNulo(localizacao)}};
     try {
         Transacao t(c);
         conferirItensAlteraveis(c, codInventario);
@@ -238,30 +91,23 @@ void descartarItens(int codInventario, qint64 codProduto, const QString &localiz
 void TInventario::SalvaContagemProd(qint64 pCodproduto, const QString &vUsuario, ResultSet &vQryContagem)
 {
     Conexao &c = principal();
-    // A repeated transaction starts again from the caller's line.
-    const int primeiraLinha = vQryContagem.Eof() ? -1 : vQryContagem.RecNo();
     try {
+        // From the current line on: the caller positions the table.
+        std::vector<ContagemPendente> linhas;
+        for (; !vQryContagem.Eof(); vQryContagem.Next()) {
+            ContagemPendente linha;
+            linha.CodProduto = pCodproduto;
+            linha.Localizacao = vQryContagem.AsString(QStringLiteral("NmEndereco"));
+            linha.Lote = vQryContagem.AsString(QStringLiteral("Lote"));
+            linha.DtFabricacao = vQryContagem.AsDate(QStringLiteral("DtFabricacao"));
+            linha.DtVencimento = vQryContagem.AsDate(QStringLiteral("DtVencimento"));
+            linha.QtdEstoque = vQryContagem.AsInteger(QStringLiteral("QtdEstoque"));
+            linha.QtdContagem = vQryContagem.AsInteger(QStringLiteral("QtdContagem"));
+            linhas.push_back(linha);
+        }
         c.ExecutarRepetindo([&] {
-            if (primeiraLinha >= 0)
-                vQryContagem.SetRecNo(primeiraLinha);
             Transacao t(c);
-            c.ReservarChaves();
-            TipoParaContagem(c, Codigo);
-            RegraContagem regra(c, Codigo, true, vUsuario.left(TamanhoUsuario));
-            EstoqueNaContagem estoqueNaContagem(c, Codigo);
-            // From the current line on: the caller positions the table.
-            for (; !vQryContagem.Eof(); vQryContagem.Next()) {
-                ContagemPendente linha;
-                linha.CodProduto = pCodproduto;
-                linha.Localizacao = vQryContagem.AsString(QStringLiteral("NmEndereco"));
-                linha.Lote = vQryContagem.AsString(QStringLiteral("Lote"));
-                linha.DtFabricacao = vQryContagem.AsDate(QStringLiteral("DtFabricacao"));
-                linha.DtVencimento = vQryContagem.AsDate(QStringLiteral("DtVencimento"));
-                linha.QtdEstoque = vQryContagem.AsInteger(QStringLiteral("QtdEstoque"));
-                linha.QtdContagem = vQryContagem.AsInteger(QStringLiteral("QtdContagem"));
-                regra.Aplicar(linha);
-            }
-            estoqueNaContagem.Gravar();
+            LoteDeContagens(c, Codigo, true, vUsuario.left(TamanhoUsuario)).Gravar(linhas);
             GravarStatus(c, Codigo, StatusEmContagem);
             t.Commit();
         });
@@ -281,12 +127,12 @@ void TInventario::SalvarContagens(Conexao &pConexao, int pCodInventario, const s
     if (pContagens.empty())
         throw Erro(QStringLiteral("Não há dados de contagem para salvar."));
     for (const ContagemPendente &linha : pContagens)
-        conferirLinha(linha);
+        LoteDeContagens::ConferirLinha(linha);
     Conexao &c = pConexao;
     try {
         c.ExecutarRepetindo([&] {
             Transacao t(c);
-            c.ReservarChaves();
+            // The start of counting needs no key: it runs before the batch takes the lock.
             const int tipo = TipoParaContagem(c, pCodInventario);
             const bool escopoProduto = tipo == TipoPrioritario || tipo == TipoDiario;
             c.Executar(SqlTotaisIniciais(c.dialeto(), escopoProduto, true), {{"pCodInventario", pCodInventario}});
@@ -294,11 +140,7 @@ void TInventario::SalvarContagens(Conexao &pConexao, int pCodInventario, const s
             c.Executar(QStringLiteral("update Inventario set Inicio = ") + c.dialeto().agora()
                            + QStringLiteral(", Status = 1 where CodInventario = :pCodInventario and Status = 0"),
                        {{"pCodInventario", pCodInventario}});
-            RegraContagem regra(c, pCodInventario, false, pUsuario.left(TamanhoUsuario));
-            EstoqueNaContagem estoqueNaContagem(c, pCodInventario);
-            for (const ContagemPendente &linha : pContagens)
-                regra.Aplicar(linha);
-            estoqueNaContagem.Gravar();
+            LoteDeContagens(c, pCodInventario, false, pUsuario.left(TamanhoUsuario)).Gravar(pContagens);
             t.Commit();
         });
     } catch (const Erro &e) {
@@ -329,7 +171,7 @@ void TInventario::ReAbrircontagemitem(int pCodInventario, const QString &pLocali
         conferirItensAlteraveis(c, pCodInventario);
         c.Executar(QStringLiteral("update InventarioItem set Status = 1 where CodInventario = :pCodInventario"
                                   " and Localizacao = :pLocalizacao and CodProduto = :pCodProduto"),
-                   {{"pCodInventario", pCodInventario}, {"pLocalizacao", naoNulo(pLocalizacao)}, {"pCodProduto", pCodProduto}});
+                   {{"pCodInventario", pCodInventario}, {"pLocalizacao", NaoNulo(pLocalizacao)}, {"pCodProduto", pCodProduto}});
         pHistorico.CodigoRegistro = pCodInventario;
         pHistorico.Observacao = QStringLiteral("Recontar Item do Inventário(") + QString::number(pCodInventario)
                                 + QStringLiteral("   Localizacao: ") + pLocalizacao + u')';
@@ -360,5 +202,5 @@ ResultSet TInventario::GetLoteContagem(int pCodInventario, qint64 pCodProduto, c
 {
     return principal().Abrir(QStringLiteral("select * from InventarioItem where CodInventario = :pCodInventario"
                                             " and Localizacao = :pLocalizacao and CodProduto = :pCodProduto"),
-                             {{"pCodInventario", pCodInventario}, {"pLocalizacao", naoNulo(pLocalizacao)}, {"pCodProduto", pCodProduto}});
+                             {{"pCodInventario", pCodInventario}, {"pLocalizacao", NaoNulo(pLocalizacao)}, {"pCodProduto", pCodProduto}});
 }

@@ -28,6 +28,10 @@ void GravarStatus(Conexao &conexao, int codInventario, int status);
 // front, unless it already carries it.
 [[noreturn]] void Falhar(const Erro &erro);
 
+// Empty text as stored in the item tables: '' (never NULL), so that items are found again by
+// equal address and lot.
+QString NaoNulo(const QString &texto);
+
 // The kind of an inventory that may receive counts (status 0 or 1); a clear error otherwise.
 int TipoParaContagem(Conexao &conexao, int codInventario);
 

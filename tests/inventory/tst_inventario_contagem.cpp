@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -66,7 +67,49 @@ Item item(int inventario, qint64 produto, const QString &endereco, const QString
 const QString L1 = QStringLiteral("L1");
 const QString Pallet = QStringLiteral("01010101");
 
+// The rows a count batch writes, keys included, one line per row in key order (count times
+// left out: lines stored one at a time take one each).
+QString linhasGravadas()
+{
+    const QStringList consultas{
+        QStringLiteral("select Status, QtdProdIniInv, QtdUnidIniInv, case when Inicio is null then 0 else 1 end from Inventario"),
+        QStringLiteral("select CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento, QtdEstoque,"
+                       " Status from InventarioItem order by CodInventarioItem"),
+        QStringLiteral("select CodContagem, CodInventarioItem, NumeroContagem, QtdContagem, Usuario,"
+                       " case when DataHora is null then 0 else 1 end from InventarioContagem order by CodContagem"),
+        QStringLiteral("select CodInventarioItem, CodContagem, CdHistorico from InventarioContagemFinal order by CodInventarioItem"),
+        QStringLiteral("select ice.CodContagem, ice.CodInventarioItem, ice.QtdEstoque,"
+                       " case when ice.DataHora = cnt.DataHora then 1 else 0 end from InventarioContagemEstoque ice"
+                       " left join InventarioContagem cnt on cnt.CodContagem = ice.CodContagem order by ice.CodContagem")};
+    QStringList linhas;
+    for (const QString &sql : consultas) {
+        ResultSet rs = cnt().Abrir(sql);
+        for (rs.First(); !rs.Eof(); rs.Next()) {
+            QStringList valores;
+            for (int i = 0; i < rs.CampoCount(); ++i)
+                valores << (rs.Valor(i).isNull() ? QStringLiteral("NULL") : rs.Valor(i).toString());
+            linhas << valores.join(u'|');
+        }
+        linhas << QStringLiteral("--");
+    }
+    return linhas.join(u'\n');
 }
+
+// SalvaContagemProd's table of count lines for one product.
+ResultSet tabelaDeContagem(const QList<ContagemPendente> &linhas)
+{
+    ResultSet tabela({Campo{QStringLiteral("NmEndereco")}, Campo{QStringLiteral("Lote")},
+                      Campo{QStringLiteral("DtFabricacao"), TipoCampo::Data}, Campo{QStringLiteral("DtVencimento"), TipoCampo::Data},
+                      Campo{QStringLiteral("QtdEstoque"), TipoCampo::Inteiro}, Campo{QStringLiteral("QtdContagem"), TipoCampo::Inteiro}});
+    for (const ContagemPendente &l : linhas)
+        tabela.AppendRow({l.Localizacao, l.Lote, l.DtFabricacao, l.DtVencimento, l.QtdEstoque, l.QtdContagem});
+    tabela.First();
+    return tabela;
+}
+
+}
+
+Q_DECLARE_METATYPE(ContagemPendente)
 
 class TstInventarioContagem : public QObject
 {
@@ -106,6 +149,85 @@ private Q_SLOTS:
         QCOMPARE(i.permanente, permanente);
         QCOMPARE(i.contagens, int(contagens.size()));
         QCOMPARE(i.numeroPermanente, int(contagens.size())); // the standing count is always the latest
+    }
+
+    // A batch writes exactly the rows that storing its lines one at a time writes: new items,
+    // items counted before (divergent, closed, with a reason), the same item several times in
+    // one batch, empty addresses (product 0), lot-less stock, padded texts and empty dates.
+    void loteIgualALinhaALinha_data()
+    {
+        QTest::addColumn<QList<ContagemPendente>>("antes");
+        QTest::addColumn<QList<ContagemPendente>>("lote");
+        QTest::addColumn<bool>("porProduto"); // SalvaContagemProd (clears reasons) instead of the count entry's batch
+
+        const QString vazio = QStringLiteral("01010102");
+        const QString picking = QStringLiteral("02010101");
+        const QString picking200 = QStringLiteral("02010102");
+        ContagemPendente semData = linha(100, Pallet, QStringLiteral("L3"), 3, 2);
+        semData.DtFabricacao = QDate(1899, 12, 30);
+        ContagemPendente acolchoada = linha(100, QStringLiteral(" 01010101 "), QStringLiteral(" L2 "), 7, 7);
+        const QList<ContagemPendente> antes{linha(100, Pallet, L1, 5, 5), linha(100, Pallet, QStringLiteral("L2"), 7, 4),
+                                            linha(100, picking, QString(), 10, 9)};
+
+        QTest::newRow("só itens novos") << QList<ContagemPendente>{}
+                                        << QList<ContagemPendente>{linha(100, Pallet, L1, 5, 5), linha(100, Pallet, QStringLiteral("L2"), 7, 6),
+                                                                   linha(0, vazio, QString(), 0, 0), linha(200, picking200, QString(), 0, 3)}
+                                        << false;
+        QTest::newRow("misturado") << antes
+                                   << QList<ContagemPendente>{linha(100, Pallet, L1, 5, 4),                   // closed stays closed
+                                                              linha(100, Pallet, QStringLiteral("L2"), 7, 6), // divergent again
+                                                              linha(0, vazio, QString(), 0, 0),               // empty address
+                                                              linha(100, picking, QString(), 10, 9),          // lot-less, repeats: closes
+                                                              semData,                                        // new, no manufacture date
+                                                              linha(100, Pallet, QStringLiteral("L2"), 7, 5),
+                                                              acolchoada,                                     // same item, padded
+                                                              linha(100, Pallet, QStringLiteral("L2"), 7, 5), // repeats in the batch
+                                                              linha(200, picking200, QString(), 0, 3),
+                                                              linha(200, picking200, QString(), 0, 4)}
+                                   << false;
+        QTest::newRow("um item três vezes") << QList<ContagemPendente>{}
+                                            << QList<ContagemPendente>{linha(100, Pallet, L1, 5, 1), linha(100, Pallet, L1, 5, 2),
+                                                                       linha(100, Pallet, L1, 5, 1)}
+                                            << false;
+        QTest::newRow("SalvaContagemProd misturado") << antes
+                                                     << QList<ContagemPendente>{linha(100, Pallet, L1, 5, 4),
+                                                                                linha(100, Pallet, QStringLiteral("L2"), 7, 4),
+                                                                                linha(100, picking, QString(), 10, 8), semData,
+                                                                                linha(100, Pallet, QStringLiteral("L3"), 3, 2)}
+                                                     << true;
+    }
+    void loteIgualALinhaALinha()
+    {
+        QFETCH(QList<ContagemPendente>, antes);
+        QFETCH(QList<ContagemPendente>, lote);
+        QFETCH(bool, porProduto);
+        inventario(1, 2, 0, {Pallet, QStringLiteral("01010102"), QStringLiteral("02010101"), QStringLiteral("02010102")});
+        for (const ContagemPendente &l : antes)
+            TInventario::SalvarContagens(1, {l}, QStringLiteral("ana"));
+        cnt().Executar(QStringLiteral("update InventarioContagemFinal set CdHistorico = 7"));
+        const auto gravar = [&](const QList<ContagemPendente> &linhas) {
+            if (porProduto) {
+                ResultSet tabela = tabelaDeContagem(linhas);
+                TInventario::PegarInventario(1)->SalvaContagemProd(100, QStringLiteral("bia"), tabela);
+            } else {
+                TInventario::SalvarContagens(1, std::vector<ContagemPendente>(linhas.cbegin(), linhas.cend()), QStringLiteral("bia"));
+            }
+        };
+        // Both ways from the same state, each undone afterwards.
+        const auto gravado = [&](const std::function<void()> &gravacao) {
+            cnt().Begin();
+            gravacao();
+            const QString linhas = linhasGravadas();
+            cnt().Rollback();
+            return linhas;
+        };
+        const QString umAUm = gravado([&] {
+            for (const ContagemPendente &l : lote)
+                gravar({l});
+        });
+        const QString emLote = gravado([&] { gravar(lote); });
+        QCOMPARE(emLote, umAUm);
+        QVERIFY(umAUm.count(u'\n') > lote.size());
     }
 
     void loteVazioReencontraOMesmoItem()

@@ -1,0 +1,223 @@
+#include "LoteDeContagens.h"
+
+#include "Conexao.h"
+#include "Erro.h"
+#include "EstoqueMovimentado.h"
+#include "LinhasDeValores.h"
+#include "TInventario_Interno.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace InventarioInterno;
+
+namespace {
+
+constexpr int TamanhoLote = 25;
+constexpr int TamanhoLocalizacao = 255;
+
+// A lot date as stored: none without a lot, and none for the empty date of older screens.
+QVariant dataDoLote(const QString &lote, const QDate &data)
+{
+    static const QDate dataVazia(1899, 12, 30);
+    if (lote.isEmpty() || !data.isValid() || data == dataVazia)
+        return QVariant(QMetaType(QMetaType::QDate));
+    return data;
+}
+
+// An item as counting finds it again: product, address and lot, empty texts stored as ''.
+struct Chave
+{
+    qint64 produto = 0;
+    QString localizacao;
+    QString lote;
+
+    bool operator==(const Chave &outra) const = default;
+};
+
+size_t qHash(const Chave &chave, size_t semente = 0)
+{
+    return qHashMulti(semente, chave.produto, chave.localizacao, chave.lote);
+}
+
+Chave chaveDaLinha(const ContagemPendente &linha)
+{
+    return Chave{linha.CodProduto, NaoNulo(linha.Localizacao.trimmed()), NaoNulo(linha.Lote.trimmed())};
+}
+
+// What the batch knows of one item while it applies its lines in order.
+struct Item
+{
+    int codigo = 0;
+    bool novo = false;
+    int qtdEstoque = 0;
+    QVariant dtFabricacao, dtVencimento; // of a new item
+    int maiorNumero = 0;                 // highest count number so far
+    QSet<int> quantidades;               // every quantity counted so far
+    bool fechar = false;
+    int contagemPermanente = 0;          // the standing count after the batch
+    bool permanenteNova = false;         // its row is created (the item's first count)
+};
+
+}
+
+LoteDeContagens::LoteDeContagens(Conexao &pConexao, int pCodInventario, bool pLimparMotivo, const QString &pUsuario)
+    : m_c(pConexao)
+    , m_codInventario(pCodInventario)
+    , m_limparMotivo(pLimparMotivo)
+    , m_usuario(pUsuario)
+{
+}
+
+void LoteDeContagens::ConferirLinha(const ContagemPendente &pLinha)
+{
+    if (pLinha.QtdContagem < 0 || pLinha.QtdEstoque < 0)
+        throw Erro(QStringLiteral("Quantidade inválida!"));
+    if (pLinha.Lote.size() > TamanhoLote)
+        throw Erro(QStringLiteral("Lote inválido!"));
+    if (pLinha.Localizacao.size() > TamanhoLocalizacao)
+        throw Erro(QStringLiteral("Localização inválida!"));
+    if (pLinha.CodProduto < 0)
+        throw Erro(QStringLiteral("Código de Produto inválido."));
+}
+
+void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
+{
+    for (const ContagemPendente &linha : pLinhas)
+        ConferirLinha(linha);
+    // Waits for the stations ahead; a finish or cancel committed meanwhile is seen here.
+    m_c.ReservarChaves();
+    TipoParaContagem(m_c, m_codInventario);
+    if (pLinhas.empty())
+        return;
+
+    // The items of the lines with their counts so far: one statement for the whole batch.
+    QHash<Chave, Item> itens;
+    LinhasDeValores chaves(QStringLiteral("(:linha, :linha, :linha)"));
+    for (const ContagemPendente &linha : pLinhas) {
+        const Chave chave = chaveDaLinha(linha);
+        if (!itens.contains(chave)) {
+            itens.insert(chave, Item());
+            chaves.Adicionar({chave.produto, chave.localizacao, chave.lote});
+        }
+    }
+    QHash<Chave, Item> existentes;
+    chaves.Abrir(
+        m_c,
+        [](const QString &linhas) -> QString {
+            return QStringLiteral("with chv (CodProduto, Localizacao, Lote) as (values ") + linhas
+                   + QStringLiteral(")\n"
+                                    "select itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, itm.Lote, itm.QtdEstoque,\n"
+                                    "    cnt.QtdContagem, max(cnt.NumeroContagem) as NumeroContagem\n"
+                                    "from chv\n"
+                                    "    inner join InventarioItem itm on itm.CodProduto = chv.CodProduto\n"
+                                    "        and itm.Localizacao = chv.Localizacao and itm.Lote = chv.Lote\n"
+                                    "    left join InventarioContagem cnt on cnt.CodInventarioItem = itm.CodInventarioItem\n"
+                                    "where itm.CodInventario = :pCodInventario\n"
+                                    "group by itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, itm.Lote, itm.QtdEstoque,"
+                                    " cnt.QtdContagem");
+        },
+        {{"pCodInventario", m_codInventario}},
+        [&](ResultSet &rs) {
+            for (rs.First(); !rs.Eof(); rs.Next()) {
+                const Chave chave{rs.AsInt64(QStringLiteral("CodProduto")), rs.AsString(QStringLiteral("Localizacao")),
+                                  rs.AsString(QStringLiteral("Lote"))};
+                // One item per key (the table's unique key): its rows differ by quantity only.
+                Item &item = existentes[chave];
+                item.codigo = rs.AsInteger(QStringLiteral("CodInventarioItem"));
+                item.qtdEstoque = rs.AsInteger(QStringLiteral("QtdEstoque"));
+                if (!rs.IsNull(QStringLiteral("QtdContagem"))) {
+                    item.quantidades.insert(rs.AsInteger(QStringLiteral("QtdContagem")));
+                    item.maiorNumero = std::max(item.maiorNumero, rs.AsInteger(QStringLiteral("NumeroContagem")));
+                }
+            }
+        });
+
+    // Keys as highest + 1, under the lock: items in the order they first appear, counts in
+    // line order, as storing the lines one by one would give them.
+    const ResultSet maiores = m_c.Abrir(QStringLiteral("select (select coalesce(max(CodInventarioItem), 0) from InventarioItem) as Item,"
+                                                       " (select coalesce(max(CodContagem), 0) from InventarioContagem) as Contagem"));
+    int proximoItem = maiores.AsInteger(QStringLiteral("Item")) + 1;
+    const int ultimaContagemAnterior = maiores.AsInteger(QStringLiteral("Contagem"));
+    int proximaContagem = ultimaContagemAnterior + 1;
+
+    LinhasDeValores contagens(QStringLiteral("(:linha, :linha, :linha, :linha, ") + m_c.dialeto().agora() + QStringLiteral(", :linha)"));
+    QList<Chave> novos;
+    for (const ContagemPendente &linha : pLinhas) {
+        const Chave chave = chaveDaLinha(linha);
+        Item &item = itens[chave];
+        if (item.codigo == 0) {
+            const auto achado = existentes.constFind(chave);
+            if (achado != existentes.cend()) {
+                item = achado.value();
+            } else {
+                item.codigo = proximoItem++;
+                item.novo = true;
+                item.qtdEstoque = linha.QtdEstoque;
+                item.dtFabricacao = dataDoLote(chave.lote, linha.DtFabricacao);
+                item.dtVencimento = dataDoLote(chave.lote, linha.DtVencimento);
+                novos << chave;
+            }
+        }
+        const int codContagem = proximaContagem++;
+        const int numero = ++item.maiorNumero;
+        contagens.Adicionar({codContagem, item.codigo, numero, linha.QtdContagem, m_usuario});
+        if (numero == 1) {
+            item.permanenteNova = true;
+            item.fechar = item.fechar || item.qtdEstoque == linha.QtdContagem;
+        } else {
+            item.fechar = item.fechar || item.quantidades.contains(linha.QtdContagem);
+        }
+        item.quantidades.insert(linha.QtdContagem);
+        item.contagemPermanente = codContagem;
+    }
+
+    LinhasDeValores itensNovos(QStringLiteral("(:linha, :linha, :linha, :linha, :linha, :linha, :linha, :linha, :linha)"));
+    for (const Chave &chave : std::as_const(novos)) {
+        const Item &item = itens[chave];
+        itensNovos.Adicionar({item.codigo, m_codInventario, chave.produto, chave.localizacao, chave.lote, item.dtFabricacao,
+                              item.dtVencimento, item.qtdEstoque, item.fechar ? 2 : 1});
+    }
+    LinhasDeValores permanentesNovas(QStringLiteral("(:linha, :linha, NULL)"));
+    LinhasDeValores permanentesTrocadas(QStringLiteral("(:linha, :linha)"));
+    LinhasDeValores fechados(QStringLiteral("(:linha)"));
+    QList<Item> ordenados = itens.values();
+    std::sort(ordenados.begin(), ordenados.end(), [](const Item &a, const Item &b) { return a.codigo < b.codigo; });
+    for (const Item &item : std::as_const(ordenados)) {
+        (item.permanenteNova ? permanentesNovas : permanentesTrocadas).Adicionar({item.codigo, item.contagemPermanente});
+        if (item.fechar && !item.novo)
+            fechados.Adicionar({item.codigo});
+    }
+
+    // The writes: one statement per table.
+    if (!itensNovos.Vazia())
+        itensNovos.Executar(m_c, [](const QString &linhas) -> QString {
+            return QStringLiteral("insert into InventarioItem (CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote,"
+                                  " DtFabricacao, DtVencimento, QtdEstoque, Status) values ")
+                   + linhas;
+        });
+    contagens.Executar(m_c, [](const QString &linhas) -> QString {
+        return QStringLiteral("insert into InventarioContagem (CodContagem, CodInventarioItem, NumeroContagem, QtdContagem,"
+                              " DataHora, Usuario) values ")
+               + linhas;
+    });
+    if (!permanentesNovas.Vazia())
+        permanentesNovas.Executar(m_c, [](const QString &linhas) -> QString {
+            return QStringLiteral("insert into InventarioContagemFinal (CodInventarioItem, CodContagem, CdHistorico) values ") + linhas;
+        });
+    if (!permanentesTrocadas.Vazia()) {
+        const QString motivo = m_limparMotivo ? QStringLiteral(", CdHistorico = NULL") : QString();
+        permanentesTrocadas.Executar(m_c, [&](const QString &linhas) -> QString {
+            return QStringLiteral("with nov (CodInventarioItem, CodContagem) as (values ") + linhas
+                   + QStringLiteral(")\nupdate InventarioContagemFinal as fnl set CodContagem = nov.CodContagem") + motivo
+                   + QStringLiteral("\nfrom nov where fnl.CodInventarioItem = nov.CodInventarioItem");
+        });
+    }
+    if (!fechados.Vazia())
+        fechados.Executar(m_c, [](const QString &linhas) -> QString {
+            return QStringLiteral("update InventarioItem set Status = 2 where CodInventarioItem in (values ") + linhas + u')';
+        });
+    EstoqueNaContagem(m_c, m_codInventario, ultimaContagemAnterior).Gravar();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "TInventario.h"
+
+#include <QString>
+
+#include <vector>
+
+class Conexao;
+
+// The count rule over a whole batch of count lines, set-based on both engines. Each line
+// finds or creates its item (inventory, product, address, lot), stores the item's next
+// count, makes it the standing count and closes the item when its first count equals the
+// stock or when an earlier count has the same quantity; a closed item is never reopened.
+// The lines apply in order, exactly as if each were stored alone.
+//
+// The items and counts of all the lines are read in one statement, the rule is decided in
+// memory, and items, counts, standing counts, statuses and the stock under the counts are
+// written with one multi-row statement per table. The module's key lock is taken just
+// before that read, so a station holds it for the few statements of the batch.
+class LoteDeContagens
+{
+public:
+    // pLimparMotivo: a new count clears the item's divergence reason.
+    LoteDeContagens(Conexao &pConexao, int pCodInventario, bool pLimparMotivo, const QString &pUsuario);
+
+    // Refuses a bad line before anything is written ("Quantidade inválida!", ...).
+    static void ConferirLinha(const ContagemPendente &pLinha);
+
+    // Stores the lines inside the caller's transaction: takes the key lock, checks that the
+    // inventory still takes counts, and writes.
+    void Gravar(const std::vector<ContagemPendente> &pLinhas);
+
+private:
+    Conexao &m_c;
+    int m_codInventario;
+    bool m_limparMotivo;
+    QString m_usuario;
+};
