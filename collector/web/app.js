@@ -394,7 +394,7 @@ async function enviarTudo() {
           }));
         });
       } catch (e) {
-        if (e instanceof ErroRede) { await marcarAguardandoRede(true); break; }
+        if (e instanceof ErroRede) { await marcarAguardandoRede(true); tentarDeNovo(); break; }
         if (e instanceof ErroServico && e.status === 422) {
           envio.estado = 'recusado';
           envio.erro = e.message;
@@ -412,7 +412,17 @@ async function enviarTudo() {
   }
 }
 
+// A batch that met no network is tried again soon, then less and less often.
+let atrasoNovaTentativa = 1000;
+let novaTentativa = null;
+function tentarDeNovo() {
+  if (novaTentativa) return;
+  novaTentativa = setTimeout(() => { novaTentativa = null; enviarTudo(); }, atrasoNovaTentativa);
+  atrasoNovaTentativa = Math.min(atrasoNovaTentativa * 2, 30000);
+}
+
 function marcarAguardandoRede(valor) {
+  if (!valor) atrasoNovaTentativa = 1000;
   return Banco.transacao(['estado'], 'readwrite', (t) => t.objectStore('estado').put({ nome: 'aguardandoRede', valor }));
 }
 
@@ -569,7 +579,8 @@ async function iniciar() {
     $(id).addEventListener('keydown', aoEnter);
   $('edtEndereco').addEventListener('change', () => { Estado.lotes = []; });
   $('btnVazio').addEventListener('click', () => adicionar(true));
-  $('btnEnviar').addEventListener('click', enviar);
+  // After sending, the scanner types into the address again.
+  $('btnEnviar').addEventListener('click', async () => { await enviar(); $('edtEndereco').focus(); });
   $('btnAtualizarInventarios').addEventListener('click', listarInventarios);
   $('btnTrocarInventario').addEventListener('click', () => { Estado.inventario = null; guardarSessao(); listarInventarios(); });
   $('btnSair').addEventListener('click', async () => {

@@ -6,6 +6,7 @@
 #include "Esquema.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTextStream>
 
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     dados.servidor = pasta + QStringLiteral("ArvioWMS.db");
     try {
         if (args.at(1) == u"criar") {
+            QFile(dados.servidor).open(QIODevice::WriteOnly); // an empty file: the schema comes next
             auto c = Conexao::abrir(dados, QStringLiteral("preparar"));
             Esquema::Criar(*c);
             ArmazemTeste arm(*c);
