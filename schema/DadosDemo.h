@@ -9,7 +9,7 @@ class Conexao;
 namespace DadosDemo {
 
 // Raise when the demo content changes (test databases are built from it once per version).
-inline constexpr int VersaoDados = 4;
+inline constexpr int VersaoDados = 5;
 
 struct Opcoes
 {

@@ -86,7 +86,9 @@ void carregarParametros(Conexao &c)
              {11, QStringLiteral("intSMTPSenha"), EmbaralharSenha(QStringLiteral("Estoque#2024"))},
              {12, QStringLiteral("entValidadeMinimaPadrao"), QStringLiteral("30")},
              {13, QStringLiteral("saiValidadeMinimaPadrao"), QStringLiteral("15")},
-             {14, QStringLiteral("nmEmpresa"), QStringLiteral("ARVIO DISTRIBUIDORA LTDA")}});
+             {14, QStringLiteral("nmEmpresa"), QStringLiteral("ARVIO DISTRIBUIDORA LTDA")},
+             // "1" lets the counting web service show the expected stock (blind by default)
+             {15, QStringLiteral("invColetorExibirEstoque"), QStringLiteral("0")}});
     inserir(c, QStringLiteral("tbParametroIntegracaoEmail"), colunas("nmEmail"),
             {{QStringLiteral("supervisao.estoque@arvio.local")}, {QStringLiteral("inventario@arvio.local")}});
 }

@@ -1088,3 +1088,27 @@ BEGIN
       AND EXISTS (SELECT 1 FROM EstoqueSegregado AS seg
                    WHERE seg.CodProduto = OLD.CodProduto AND coalesce(seg.Lote, '') = coalesce(OLD.Lote, ''));
 END;
+
+-- -----------------------------------------------------------------------------------
+-- Counting web service (arvio-coletor). Its sessions and the batches it stored live here,
+-- so that several instances can serve one warehouse. cdSessao is the SHA-256 (hex) of the
+-- session token, never the token itself; dtUltimoUso drives the idle time-out.
+-- -----------------------------------------------------------------------------------
+CREATE TABLE tbColetorSessao (
+    cdSessao                    VARCHAR(64)     NOT NULL PRIMARY KEY,
+    cdUsuario                   INTEGER         NOT NULL,
+    nmEnderecoCliente           VARCHAR(64),
+    dtCriacao                   TIMESTAMP       NOT NULL,
+    dtUltimoUso                 TIMESTAMP       NOT NULL
+);
+
+-- one row per count batch stored by the service: the id the phone gave the batch and the
+-- answer it received, so that a batch sent again is answered without being stored twice
+CREATE TABLE tbColetorEnvio (
+    idEnvio                     VARCHAR(64)     NOT NULL PRIMARY KEY,
+    CodInventario               INTEGER         NOT NULL,
+    cdUsuario                   INTEGER         NOT NULL,
+    dtEnvio                     TIMESTAMP       NOT NULL,
+    QtdLinhas                   INTEGER         NOT NULL,
+    Resposta                    TEXT            NOT NULL
+);

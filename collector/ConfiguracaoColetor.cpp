@@ -1,0 +1,43 @@
+#include "ConfiguracaoColetor.h"
+
+#include "Erro.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace {
+QString caminho(const QString &valor, const QString &pasta)
+{
+    const QString v = valor.trimmed();
+    return v.isEmpty() || QDir::isAbsolutePath(v) ? v : QDir(pasta).filePath(v);
+}
+}
+
+ConfiguracaoColetor ConfiguracaoColetor::Ler(const QString &arquivoIni, const QString &pastaPrograma)
+{
+    QSettings ini(arquivoIni, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Coletor"));
+    ConfiguracaoColetor c;
+    const QString endereco = ini.value(QStringLiteral("Endereco")).toString().trimmed();
+    if (!endereco.isEmpty() && !c.endereco.setAddress(endereco))
+        throw Erro(QStringLiteral("[Coletor] Endereco inválido: ") + endereco);
+    const QString porta = ini.value(QStringLiteral("Porta")).toString().trimmed();
+    if (!porta.isEmpty()) {
+        bool ok = false;
+        const uint p = porta.toUInt(&ok);
+        if (!ok || p > 65535)
+            throw Erro(QStringLiteral("[Coletor] Porta inválida: ") + porta);
+        c.porta = static_cast<quint16>(p);
+    }
+    c.certificado = caminho(ini.value(QStringLiteral("Certificado")).toString(), pastaPrograma);
+    c.chave = caminho(ini.value(QStringLiteral("Chave")).toString(), pastaPrograma);
+    const QString tempo = ini.value(QStringLiteral("TempoSessao")).toString().trimmed();
+    if (!tempo.isEmpty()) {
+        bool ok = false;
+        const int m = tempo.toInt(&ok);
+        if (!ok || m <= 0 || m > 24 * 60)
+            throw Erro(QStringLiteral("[Coletor] TempoSessao inválido: ") + tempo);
+        c.minutosSessao = m;
+    }
+    return c;
+}

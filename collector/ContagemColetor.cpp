@@ -1,0 +1,289 @@
+#include "ContagemColetor.h"
+
+#include "Conexao.h"
+#include "Erro.h"
+#include "RelogioColetor.h"
+#include "TColetorEnvio.h"
+#include "TdmPrincipal.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <memory>
+
+using EntradaColetor::LinhaContagem;
+
+namespace {
+
+constexpr int SegundosEscopo = 30;
+const QString Pallet = QStringLiteral("Pallet");
+
+[[noreturn]] void recusar(const QString &mensagem) { throw Erro(mensagem); }
+
+struct Produto
+{
+    qint64 codigo = 0;
+    QString nome;
+    QString picking; // the product's own picking address
+};
+
+// The product of a typed code or bar code, as the count entry finds it (a number that is one
+// product's code and another's bar code is the code); a bar code read with more or fewer
+// leading zeros than stored is found as the handheld queries find it.
+Produto produtoDe(const QString &texto)
+{
+    ResultSet produto = TInventario::PesquisarProdutoContagem(texto, texto);
+    if (!produto.IsEmpty()) {
+        bool numero = false;
+        const qint64 codigo = texto.toLongLong(&numero);
+        for (produto.First(); numero && !produto.Eof(); produto.Next())
+            if (produto.AsInt64(QStringLiteral("cdProduto")) == codigo)
+                break;
+        if (produto.Eof())
+            produto.First();
+        return {produto.AsInt64(QStringLiteral("cdProduto")), produto.AsString(QStringLiteral("NmProduto")),
+                produto.AsString(QStringLiteral("NmEndereco"))};
+    }
+    const ResultSet coletor = TInventario::PesqProdColetor(QString(), texto, QString(), 0);
+    if (coletor.IsEmpty())
+        throw Erro(QStringLiteral("Código de Produto inválido."));
+    return {coletor.AsInt64(QStringLiteral("CodProduto")), coletor.AsString(QStringLiteral("Produto")),
+            coletor.AsString(QStringLiteral("Localizacao"))};
+}
+
+QString chave(const ContagemPendente &c) { return QString::number(c.CodProduto) + u'|' + c.Localizacao + u'|' + c.Lote; }
+
+// The status of the item the line was stored on, read inside the batch's transaction.
+int statusDoItem(int inventario, const ContagemPendente &c)
+{
+    ResultSet itens = TInventario::GetLoteContagem(inventario, c.CodProduto, c.Localizacao);
+    for (itens.First(); !itens.Eof(); itens.Next())
+        if (itens.AsString(QStringLiteral("Lote")).trimmed() == c.Lote)
+            return itens.AsInteger(QStringLiteral("Status"));
+    return 0;
+}
+
+}
+
+ContagemColetor::ContagemColetor(const RelogioColetor &relogio) : m_relogio(relogio) {}
+
+int ContagemColetor::TipoAberto(int inventario)
+{
+    const std::unique_ptr<TInventario> inv = TInventario::PegarInventario(inventario);
+    if (!inv || inv->Codigo == 0)
+        recusar(QStringLiteral("Inventário %1 não encontrado.").arg(inventario));
+    if (inv->Status != 0 && inv->Status != 1)
+        recusar(QStringLiteral("Inventário %1 não está em contagem.").arg(inventario));
+    return inv->Tipo;
+}
+
+const ContagemColetor::Escopo &ContagemColetor::escopo(int inventario, int tipo)
+{
+    const QDateTime agora = m_relogio.agora();
+    Escopo &e = m_escopos[inventario];
+    if (e.lidoEm.isValid() && e.lidoEm <= agora && e.lidoEm.secsTo(agora) < SegundosEscopo)
+        return e;
+    e = Escopo{};
+    if (tipo == 2) {
+        ResultSet enderecos = TInventario::PegarEnderecoInventario(inventario);
+        for (enderecos.First(); !enderecos.Eof(); enderecos.Next())
+            e.enderecos.insert(enderecos.AsString(QStringLiteral("Localizacao")).trimmed());
+    } else if (tipo == 1 || tipo == 3) {
+        ResultSet produtos = TInventario::PegarProdutoInventario(inventario);
+        for (produtos.First(); !produtos.Eof(); produtos.Next())
+            e.produtos.insert(produtos.AsInt64(QStringLiteral("CodProduto")));
+    }
+    e.lidoEm = agora;
+    return e;
+}
+
+ContagemColetor::Resolvida ContagemColetor::resolver(int inventario, int tipo, const LinhaContagem &linha)
+{
+    Resolvida r;
+    ContagemPendente &c = r.contagem;
+    QString picking;
+    if (!linha.produto.isEmpty()) {
+        const Produto p = produtoDe(linha.produto);
+        c.CodProduto = p.codigo;
+        r.nomeProduto = p.nome;
+        picking = p.picking;
+        if ((tipo == 1 || tipo == 3) && !escopo(inventario, tipo).produtos.contains(c.CodProduto))
+            recusar(QStringLiteral("Produto não faz parte deste inventário."));
+    } else if (!linha.lote.isEmpty()) {
+        recusar(QStringLiteral("Operação inválida!\nInforme o produto antes de informar o lote."));
+    }
+
+    const QString textoProduto = linha.produto.isEmpty() ? QString() : QString::number(c.CodProduto);
+    ResultSet lotes;
+    if (!linha.endereco.isEmpty()) {
+        lotes = TInventario::PesquisarLocalizacaoContagem(textoProduto, linha.endereco);
+        if (lotes.IsEmpty())
+            recusar(QStringLiteral("Localização(Endereço) não arquivada..."));
+        if (tipo == 2 && !escopo(inventario, tipo).enderecos.contains(linha.endereco))
+            recusar(QStringLiteral("Esta localização(Endereço) não faz parte deste inventário!"));
+        lotes.First();
+        r.tipoEndereco = lotes.AsString(QStringLiteral("Tipo"));
+        if (r.tipoEndereco.toUpper() == QStringLiteral("PICKING") && !textoProduto.isEmpty() && picking != linha.endereco)
+            recusar(QStringLiteral("Endereço inválido!\nO endereço de picking informado não pertence ao produto selecionado!"));
+        c.Localizacao = linha.endereco;
+    }
+
+    // Only a product counted at an address keeps its lot and quantity; a product without
+    // address and an address counted empty store 0.
+    if (textoProduto.isEmpty() || linha.endereco.isEmpty()) {
+        c.Lote = QString(QLatin1String(""));
+        return r;
+    }
+    c.Lote = linha.lote;
+    c.QtdContagem = linha.quantidade;
+    const ResultSet estoque = TInventario::PesquisarEstoqueContagem(textoProduto, linha.endereco);
+    bool semLoteNoEstoque = false;
+    for (int i = 0; i < estoque.RecordCount(); ++i) {
+        const QString nome = estoque.ValorEm(i, estoque.IndiceCampo(QStringLiteral("NmLote"))).toString();
+        semLoteNoEstoque = semLoteNoEstoque || nome.isEmpty();
+        if (nome == c.Lote)
+            c.QtdEstoque = estoque.ValorEm(i, estoque.IndiceCampo(QStringLiteral("qtdEstoque"))).toInt();
+    }
+    if (c.Lote.isEmpty()) {
+        if (!semLoteNoEstoque)
+            recusar(QStringLiteral("Lote inválido!"));
+    } else {
+        // A lot stored at the address brings its own dates; a new one needs them typed.
+        bool conhecido = false;
+        for (lotes.First(); !lotes.Eof() && !conhecido; lotes.Next()) {
+            if (lotes.AsString(QStringLiteral("NmLote")) == c.Lote) {
+                conhecido = true;
+                c.DtFabricacao = lotes.AsDate(QStringLiteral("dtFabricacao"));
+                c.DtVencimento = lotes.AsDate(QStringLiteral("dtVencimento"));
+            }
+        }
+        if (!conhecido) {
+            c.DtFabricacao = linha.fabricacao;
+            c.DtVencimento = linha.vencimento;
+            if (!c.DtFabricacao.isValid() || !c.DtVencimento.isValid())
+                recusar(QStringLiteral("Data inválida!"));
+            if (c.DtFabricacao > m_relogio.agora().date())
+                recusar(QStringLiteral("A Data de Fabricação não pode ser maior que a Data Atual!"));
+            if (c.DtFabricacao >= c.DtVencimento)
+                recusar(QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
+        }
+    }
+    ResultSet itens = TInventario::GetLoteContagem(inventario, c.CodProduto, c.Localizacao);
+    for (itens.First(); !itens.Eof(); itens.Next())
+        if (itens.AsString(QStringLiteral("Lote")).trimmed() == c.Lote && itens.AsInteger(QStringLiteral("Status")) == 2)
+            recusar(QStringLiteral("Item já conferido!\nEste item já foi finalizado e não pode ser contado novamente!"));
+    return r;
+}
+
+// One lot of a product per pallet: a counted lot stored there, or another line of the batch.
+void ContagemColetor::conferirPallet(int inventario, const std::vector<Resolvida> &lote, size_t indice)
+{
+    const Resolvida &r = lote[indice];
+    const ContagemPendente &c = r.contagem;
+    if (c.QtdContagem <= 0 || c.CodProduto == 0 || c.Localizacao.isEmpty() || r.tipoEndereco.compare(Pallet, Qt::CaseInsensitive) != 0)
+        return;
+    const QString mensagem = QStringLiteral("Movimentação inválida!\n"
+                                            "Não é permitido inserir dois Lotes diferentes do mesmo produto num único Pallet");
+    for (size_t i = 0; i < lote.size(); ++i) {
+        const ContagemPendente &o = lote[i].contagem;
+        if (i != indice && o.CodProduto == c.CodProduto && o.Localizacao == c.Localizacao && o.QtdContagem > 0 && o.Lote != c.Lote)
+            recusar(mensagem);
+    }
+    ResultSet contados = TInventario::ListaProdColetor(inventario, c.Localizacao);
+    for (contados.First(); !contados.Eof(); contados.Next())
+        if (contados.AsInt64(QStringLiteral("CodProduto")) == c.CodProduto && contados.AsInteger(QStringLiteral("Status")) != 0
+            && contados.AsInteger(QStringLiteral("QtdContagem")) > 0 && contados.AsString(QStringLiteral("Lote")).trimmed() != c.Lote)
+            recusar(mensagem);
+}
+
+// The same product, address and lot again: the later line replaces the earlier one, in the
+// earlier one's place. Returns the indexes of the lines kept, in order.
+std::vector<size_t> ContagemColetor::semRepeticao(const std::vector<Resolvida> &linhas)
+{
+    QHash<QString, size_t> posicao;
+    std::vector<size_t> mantidas;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const QString k = chave(linhas[i].contagem);
+        const auto it = posicao.constFind(k);
+        if (it != posicao.constEnd()) {
+            mantidas[*it] = i;
+        } else {
+            posicao.insert(k, mantidas.size());
+            mantidas.push_back(i);
+        }
+    }
+    return mantidas;
+}
+
+QJsonObject ContagemColetor::Conferir(int inventario, const LinhaContagem &linha)
+{
+    const int tipo = TipoAberto(inventario);
+    const Resolvida r = resolver(inventario, tipo, linha);
+    conferirPallet(inventario, {r}, 0);
+    return QJsonObject{{QStringLiteral("produto"), r.contagem.CodProduto == 0 ? QJsonValue() : QJsonValue(QString::number(r.contagem.CodProduto))},
+                       {QStringLiteral("nome"), r.nomeProduto},
+                       {QStringLiteral("endereco"), r.contagem.Localizacao},
+                       {QStringLiteral("lote"), r.contagem.Lote},
+                       {QStringLiteral("quantidade"), r.contagem.QtdContagem}};
+}
+
+ContagemColetor::Resultado ContagemColetor::Gravar(const EntradaColetor::EnvioContagens &envio, int cdUsuario, const QString &nomeUsuario)
+{
+    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    const auto repetido = [&](const TColetorEnvio::Envio &anterior) {
+        if (anterior.CdUsuario != cdUsuario || anterior.CodInventario != envio.inventario)
+            throw RecusaContagem{QStringLiteral("Identificação do envio já usada por outro envio."), -1};
+        return Resultado{anterior.Resposta, true};
+    };
+    if (const auto anterior = TColetorEnvio::Pegar(c, envio.id))
+        return repetido(*anterior);
+
+    std::vector<Resolvida> linhas;
+    int tipo = 0;
+    size_t atual = 0;
+    try {
+        tipo = TipoAberto(envio.inventario);
+        for (atual = 0; atual < envio.linhas.size(); ++atual)
+            linhas.push_back(resolver(envio.inventario, tipo, envio.linhas[atual]));
+        for (atual = 0; atual < linhas.size(); ++atual)
+            conferirPallet(envio.inventario, linhas, atual);
+    } catch (const Erro &e) {
+        throw RecusaContagem{e.mensagem(), tipo == 0 ? -1 : static_cast<int>(atual)};
+    }
+    const std::vector<size_t> mantidas = semRepeticao(linhas);
+    std::vector<ContagemPendente> contagens;
+    for (size_t i : mantidas)
+        contagens.push_back(linhas[i].contagem);
+
+    try {
+        Transacao t(c);
+        c.ReservarChaves();
+        // Another instance may have stored the same batch meanwhile: the key lock orders us.
+        if (const auto anterior = TColetorEnvio::Pegar(c, envio.id))
+            return repetido(*anterior);
+        TInventario::SalvarContagens(c, envio.inventario, contagens, nomeUsuario);
+        QJsonArray respostas;
+        for (size_t i = 0; i < envio.linhas.size(); ++i) {
+            const ContagemPendente &k = linhas[i].contagem;
+            respostas.append(QJsonObject{
+                {QStringLiteral("produto"), k.CodProduto == 0 ? QJsonValue() : QJsonValue(QString::number(k.CodProduto))},
+                {QStringLiteral("nome"), linhas[i].nomeProduto},
+                {QStringLiteral("endereco"), k.Localizacao},
+                {QStringLiteral("lote"), k.Lote},
+                {QStringLiteral("quantidade"), k.QtdContagem},
+                {QStringLiteral("resultado"), statusDoItem(envio.inventario, k) == 2 ? QStringLiteral("fechado") : QStringLiteral("recontar")}});
+        }
+        const QByteArray resposta = QJsonDocument(QJsonObject{{QStringLiteral("id"), envio.id},
+                                                              {QStringLiteral("inventario"), envio.inventario},
+                                                              {QStringLiteral("situacao"), QStringLiteral("gravado")},
+                                                              {QStringLiteral("linhas"), respostas}})
+                                        .toJson(QJsonDocument::Compact);
+        TColetorEnvio::Gravar(c, envio.id, TColetorEnvio::Envio{envio.inventario, cdUsuario, resposta}, static_cast<int>(contagens.size()));
+        t.Commit();
+        return Resultado{resposta, false};
+    } catch (const ErroBanco &) {
+        throw; // the service answers a database failure as an error to retry
+    } catch (const Erro &e) {
+        throw RecusaContagem{e.mensagem(), -1};
+    }
+}

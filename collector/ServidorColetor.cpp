@@ -1,0 +1,157 @@
+#include "ServidorColetor.h"
+
+#include "Erro.h"
+#include "Log.h"
+#include "ServicoColetor.h"
+
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
+#include <QNetworkInterface>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTcpServer>
+
+static void iniciarRecursos() { Q_INIT_RESOURCE(coletor); }
+
+namespace {
+
+const QByteArray Politica = QByteArrayLiteral(
+    "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; connect-src 'self'; "
+    "manifest-src 'self'; worker-src 'self'; media-src 'self' blob:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
+
+// The web application's files: name -> content type.
+QByteArray tipoDoArquivo(const QString &nome)
+{
+    if (nome == u"index.html")
+        return QByteArrayLiteral("text/html; charset=utf-8");
+    if (nome == u"app.js" || nome == u"sw.js")
+        return QByteArrayLiteral("text/javascript; charset=utf-8");
+    if (nome == u"app.css")
+        return QByteArrayLiteral("text/css; charset=utf-8");
+    if (nome == u"manifest.webmanifest")
+        return QByteArrayLiteral("application/manifest+json");
+    if (nome == u"icone.svg")
+        return QByteArrayLiteral("image/svg+xml");
+    return QByteArray();
+}
+
+QByteArray metodo(QHttpServerRequest::Method m)
+{
+    switch (m) {
+    case QHttpServerRequest::Method::Get:
+        return QByteArrayLiteral("GET");
+    case QHttpServerRequest::Method::Post:
+        return QByteArrayLiteral("POST");
+    case QHttpServerRequest::Method::Head:
+        return QByteArrayLiteral("HEAD");
+    default:
+        return QByteArrayLiteral("OUTRO");
+    }
+}
+
+}
+
+ServidorColetor::ServidorColetor(const ConfiguracaoColetor &configuracao, const RelogioColetor &relogio, QObject *pai)
+    : QAbstractHttpServer(pai)
+    , m_configuracao(configuracao)
+    , m_servico(std::make_unique<ServicoColetor>(relogio, configuracao.minutosSessao))
+{
+    iniciarRecursos();
+}
+
+ServidorColetor::~ServidorColetor() = default;
+
+quint16 ServidorColetor::Iniciar()
+{
+    if (m_configuracao.https()) {
+        QFile cert(m_configuracao.certificado);
+        QFile chave(m_configuracao.chave);
+        if (!cert.open(QIODevice::ReadOnly))
+            throw Erro(QStringLiteral("[Coletor] Certificado ilegível: ") + m_configuracao.certificado);
+        if (!chave.open(QIODevice::ReadOnly))
+            throw Erro(QStringLiteral("[Coletor] Chave ilegível: ") + m_configuracao.chave);
+        const QSslCertificate certificado(&cert, QSsl::Pem);
+        QSslKey chavePrivada(&chave, QSsl::Rsa, QSsl::Pem);
+        if (chavePrivada.isNull()) {
+            chave.seek(0);
+            chavePrivada = QSslKey(&chave, QSsl::Ec, QSsl::Pem);
+        }
+        if (certificado.isNull() || chavePrivada.isNull())
+            throw Erro(QStringLiteral("[Coletor] Certificado ou chave inválidos (PEM)."));
+        sslSetup(certificado, chavePrivada);
+    }
+    m_porta = listen(m_configuracao.endereco, m_configuracao.porta);
+    if (m_porta == 0)
+        throw Erro(QStringLiteral("[Coletor] Não foi possível escutar em %1:%2.")
+                       .arg(m_configuracao.endereco.toString())
+                       .arg(m_configuracao.porta));
+    return m_porta;
+}
+
+QString ServidorColetor::EnderecoAcesso() const
+{
+    QString host = m_configuracao.endereco.toString();
+    if (m_configuracao.endereco == QHostAddress::Any || m_configuracao.endereco == QHostAddress::AnyIPv4
+        || m_configuracao.endereco == QHostAddress::AnyIPv6) {
+        host = QStringLiteral("127.0.0.1");
+        const auto enderecos = QNetworkInterface::allAddresses();
+        for (const QHostAddress &a : enderecos)
+            if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
+                host = a.toString();
+                break;
+            }
+    } else if (m_configuracao.endereco.protocol() == QAbstractSocket::IPv6Protocol) {
+        host = u'[' + host + u']';
+    }
+    return (m_configuracao.https() ? QStringLiteral("https://") : QStringLiteral("http://")) + host + u':'
+           + QString::number(m_porta) + u'/';
+}
+
+void ServidorColetor::responder(const QHttpServerRequest &request, QTcpSocket *socket, int status, const QByteArray &tipo,
+                                const QByteArray &corpo, bool cache)
+{
+    QHttpServerResponse resposta(tipo, corpo, static_cast<QHttpServerResponse::StatusCode>(status));
+    resposta.addHeader(QByteArrayLiteral("Content-Security-Policy"), Politica);
+    resposta.addHeader(QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff"));
+    resposta.addHeader(QByteArrayLiteral("X-Frame-Options"), QByteArrayLiteral("DENY"));
+    resposta.addHeader(QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer"));
+    resposta.addHeader(QByteArrayLiteral("Permissions-Policy"), QByteArrayLiteral("camera=(self), microphone=(), geolocation=()"));
+    resposta.addHeader(QByteArrayLiteral("Cache-Control"), cache ? QByteArrayLiteral("no-cache") : QByteArrayLiteral("no-store"));
+    if (m_configuracao.https())
+        resposta.addHeader(QByteArrayLiteral("Strict-Transport-Security"), QByteArrayLiteral("max-age=31536000"));
+    resposta.write(makeResponder(request, socket));
+}
+
+bool ServidorColetor::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    const QString caminho = request.url().path();
+    if (caminho.startsWith(QStringLiteral("/api/"))) {
+        ServicoColetor::Requisicao req;
+        req.metodo = metodo(request.method());
+        req.caminho = caminho;
+        req.consulta = request.query();
+        req.autorizacao = request.value(QByteArrayLiteral("Authorization"));
+        req.corpo = request.body();
+        req.enderecoCliente = request.remoteAddress().toString();
+        const ServicoColetor::Resposta r = m_servico->Atender(req);
+        responder(request, socket, r.status, QByteArrayLiteral("application/json; charset=utf-8"), r.corpo, false);
+        return true;
+    }
+    const QString nome = caminho == u"/" ? QStringLiteral("index.html") : caminho.mid(1);
+    const QByteArray tipo = tipoDoArquivo(nome);
+    if (tipo.isEmpty() || (request.method() != QHttpServerRequest::Method::Get && request.method() != QHttpServerRequest::Method::Head))
+        return false;
+    QFile arquivo(QStringLiteral(":/coletor/") + nome);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return false;
+    responder(request, socket, 200, tipo, arquivo.readAll(), true);
+    return true;
+}
+
+void ServidorColetor::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    responder(request, socket, 404, QByteArrayLiteral("application/json; charset=utf-8"), CorpoErro(QStringLiteral("Recurso não encontrado.")),
+              false);
+}
