@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     try {
         if (args.at(1) == u"criar") {
             QFile(dados.servidor).open(QIODevice::WriteOnly); // an empty file: the schema comes next
-            auto c = Conexao::abrir(dados, QStringLiteral("preparar"));
+            auto c = Conexao::conectar(dados, QStringLiteral("preparar"));
             Esquema::Criar(*c);
             ArmazemTeste arm(*c);
             const int inv = ArmazemColetor::Preparar(arm, *c);
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
             saida << "inventario=" << inv << Qt::endl;
             return 0;
         }
-        auto c = Conexao::abrir(dados, QStringLiteral("conferir"));
+        auto c = Conexao::conectar(dados, QStringLiteral("conferir"));
         saida << "contagens=" << c->Escalar(QStringLiteral("select count(*) from InventarioContagem")).toInt()
               << " envios=" << c->Escalar(QStringLiteral("select count(*) from tbColetorEnvio")).toInt() << Qt::endl;
         return 0;
