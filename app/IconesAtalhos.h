@@ -3,7 +3,8 @@
 #include <QPixmap>
 #include <QString>
 
-// The pictures of the shortcut bar, drawn in colour (the buttons grey them themselves).
+// The pictures of the shortcut bar, in colour (the buttons grey them themselves), from the
+// program's resources.
 namespace IconesAtalhos {
 
 enum class Figura { Novo, Salvar, Cancelar, Excluir, Pesquisar, Imprimir, Exportar, LogOn, Contato, Fechar, Janelas };

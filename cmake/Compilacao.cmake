@@ -37,7 +37,6 @@ set(ARVIO_PCH_WIDGETS
   <QGridLayout> <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit>
   <QMdiSubWindow> <QPlainTextEdit> <QPointer> <QPushButton> <QRadioButton> <QTabWidget>
   <QTableView> <QTimer> <QToolButton> <QVBoxLayout> <QWidget>)
-set(ARVIO_PCH_TESTE <QTest>)
 
 # Every buildsystem target of a folder and its subfolders.
 function(arvio_alvos_da_pasta pasta saida)
@@ -74,9 +73,10 @@ function(arvio_modulos_qt alvo saida)
   set(${saida} ${modulos} PARENT_SCOPE)
 endfunction()
 
-# One precompiled header per kind of target (library or executable, the Qt modules whose
-# definitions the headers read, tests or not): the first target of a kind builds it, the
-# others reuse it, so that every compiler flag that the header depends on matches.
+# One precompiled header per kind of target (library or executable, and the Qt modules whose
+# definitions the headers read): the first target of a kind builds it, the others reuse it,
+# so that every compiler flag that the header depends on matches. <QTest> stays out: it
+# reads QT_TESTCASE_BUILDDIR, which differs in every test folder.
 function(arvio_cabecalhos_precompilados)
   if(NOT ARVIO_PCH)
     return()
@@ -96,10 +96,6 @@ function(arvio_cabecalhos_precompilados)
     elseif(modulos MATCHES "Gui")
       list(APPEND cabecalhos ${ARVIO_PCH_GUI})
       string(APPEND tipoPch "_gui")
-    endif()
-    if(modulos MATCHES "Test")
-      list(APPEND cabecalhos ${ARVIO_PCH_TESTE})
-      string(APPEND tipoPch "_teste")
     endif()
     if(DEFINED doador_${tipoPch})
       target_precompile_headers(${alvo} REUSE_FROM ${doador_${tipoPch}})

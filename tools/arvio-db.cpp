@@ -16,6 +16,7 @@
 #include "Esquema.h"
 #include "PastaPrograma.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -65,17 +66,27 @@ void escreverIni(const QString &pasta)
         ini.setValue(QStringLiteral("ESTACAO/Porta"), QStringLiteral("LPT1"));
 }
 
-int executar(QStringList args)
+int executar(const QStringList &argumentos)
 {
-    if (args.size() >= 2 && args.first() == u"--pasta") {
-        QDir().mkpath(args.at(1));
-        PastaPrograma::definir(args.at(1));
-        args = args.mid(2);
+    QCommandLineParser linha;
+    linha.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption opcaoPasta(QStringLiteral("pasta"), QStringLiteral("pasta do programa"), QStringLiteral("DIR"));
+    const QCommandLineOption opcaoPosicoes(QStringLiteral("positions"), QStringLiteral("posições de estoque"), QStringLiteral("N"));
+    const QCommandLineOption opcaoSemente(QStringLiteral("seed"), QStringLiteral("semente"), QStringLiteral("S"));
+    linha.addOptions({opcaoPasta, opcaoPosicoes, opcaoSemente});
+    if (!linha.parse(argumentos))
+        return uso();
+    QStringList args = linha.positionalArguments();
+    if (linha.isSet(opcaoPasta)) {
+        QDir().mkpath(linha.value(opcaoPasta));
+        PastaPrograma::definir(linha.value(opcaoPasta));
     }
     if (args.isEmpty())
         return uso();
     const QString pasta = PastaPrograma::caminho();
     const QString comando = args.takeFirst();
+    if ((linha.isSet(opcaoPosicoes) || linha.isSet(opcaoSemente)) && comando != u"demo" && comando != u"gerar")
+        return uso();
 
     if (comando == u"init-sqlite") {
         if (args.size() != 1)
@@ -113,19 +124,16 @@ int executar(QStringList args)
         return 0;
     }
     if (comando == u"demo" || comando == u"gerar") {
+        if (!args.isEmpty())
+            return uso();
         DadosDemo::Opcoes opcoes;
-        while (!args.isEmpty()) {
-            const QString opcao = args.takeFirst();
-            if (args.isEmpty())
-                return uso();
-            bool ok = false;
-            if (opcao == u"--positions")
-                opcoes.posicoes = args.takeFirst().toInt(&ok);
-            else if (opcao == u"--seed")
-                opcoes.semente = args.takeFirst().toUInt(&ok);
-            if (!ok)
-                return uso();
-        }
+        bool ok = true;
+        if (linha.isSet(opcaoPosicoes))
+            opcoes.posicoes = linha.value(opcaoPosicoes).toInt(&ok);
+        if (ok && linha.isSet(opcaoSemente))
+            opcoes.semente = linha.value(opcaoSemente).toUInt(&ok);
+        if (!ok)
+            return uso();
         if (comando == u"gerar" && opcoes.posicoes <= 0)
             return uso();
         DadosDemo::Carregar(*conectar(), opcoes);
@@ -141,7 +149,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     try {
-        return executar(app.arguments().mid(1));
+        return executar(app.arguments());
     } catch (const Erro &e) {
         erro() << "arvio-db: " << e.mensagem() << "\n";
         return 1;
