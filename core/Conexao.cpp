@@ -2,6 +2,7 @@
 
 #include "Erro.h"
 #include "Log.h"
+#include "NomesColunas.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -752,13 +753,16 @@ ResultSet Comando::Abrir()
     executarInterno();
     if (m_conexao.motor() == Motor::PostgreSQL) {
         const ResultadoPg r = std::move(m_consulta->pg);
-        return resultadoParaResultSet(r.get());
+        ResultSet rs = resultadoParaResultSet(r.get());
+        NomesColunas::Restaurar(rs, m_preparado.texto);
+        return rs;
     }
     std::vector<std::optional<TipoCampo>> tipos;
     if (m_conexao.motor() == Motor::SQLite)
         tipos = m_conexao.tiposDeclaradosSqlite(m_preparado.texto);
     ResultSet rs = ResultSet::DeConsulta(m_consulta->q, tipos);
     m_consulta->q.finish();
+    NomesColunas::Restaurar(rs, m_preparado.texto);
     return rs;
 }
 

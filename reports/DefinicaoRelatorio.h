@@ -31,6 +31,7 @@
 //   - a report variable.
 // An unknown name stays as written, brackets included, so a typo shows on the page.
 
+enum class FormatoExportacao { Pdf, Xlsx, Csv, Html, Jpeg };
 enum class FormatoColuna { Automatico, Texto, Inteiro, Decimal, Data, DataHora };
 enum class Alinhamento { Esquerda, Centro, Direita };
 
@@ -140,6 +141,8 @@ struct DefinicaoRelatorio
     Banda rodapePagina;          // at the bottom of every page
 
     std::vector<ColunaRelatorio> colunas;
+    // File names (with extension) proposed by exports that do not take the title's name.
+    std::map<FormatoExportacao, QString> arquivosExportacao;
     QMap<QString, QString> variaveis;
     std::map<QString, std::shared_ptr<ResultSet>> conjuntos;
 

@@ -154,10 +154,15 @@ QString FiltroExportacao(FormatoExportacao formato)
 
 QString ArquivoPadrao(const DefinicaoRelatorio &definicao, FormatoExportacao formato)
 {
-    QString nome = definicao.titulo.isEmpty() ? QStringLiteral("Relatorio") : definicao.titulo;
+    const auto proprio = definicao.arquivosExportacao.find(formato);
+    QString nome = proprio != definicao.arquivosExportacao.end() ? proprio->second
+                   : definicao.titulo.isEmpty()                 ? QStringLiteral("Relatorio")
+                                                                : definicao.titulo;
     nome.replace(QLatin1Char('/'), QLatin1Char('-'));
     nome.replace(QLatin1Char('\\'), QLatin1Char('-'));
-    return PastaRelatorio() + nome + QLatin1Char('.') + ExtensaoExportacao(formato);
+    if (proprio == definicao.arquivosExportacao.end())
+        nome += QLatin1Char('.') + ExtensaoExportacao(formato);
+    return PastaRelatorio() + nome;
 }
 
 bool ExportarCsv(const DefinicaoRelatorio &definicao, const QString &caminho, const ProgressoRelatorio &progresso)

@@ -5,6 +5,7 @@
 #include "EmailRelatorio.h"
 #include "ExportacaoRelatorio.h"
 #include "PastaPrograma.h"
+#include "RelGraficos.h"
 #include "RelatorioExemplo.h"
 #include "RenderizadorRelatorio.h"
 #include "RoteiroMensagens.h"
@@ -139,6 +140,33 @@ private slots:
             QVERIFY2(texto.contains(esperado), qPrintable(esperado));
         QVERIFY(!texto.contains(QStringLiteral("'Maria José'")));
         QCOMPARE(texto.count(QLatin1Char('\f')), doc.TotalPaginas());
+    }
+
+    // A right-aligned number and the left-aligned text of the next column keep a gap: the
+    // rows read back whole, word by word.
+    void colunasSeparadas()
+    {
+        DocumentoRelatorio doc(RelatorioExemplo::definicao(3, false));
+        const std::vector<PrimitivaPagina> &primitivas = doc.Pagina(0).primitivas;
+        QList<double> linhasDeColunas;   // the column header's line and the first row's
+        for (const PrimitivaPagina &p : primitivas)
+            if (p.texto == QStringLiteral("Validade") || p.texto == QStringLiteral("1 - Produto nº 1"))
+                linhasDeColunas << p.area.top();
+        QCOMPARE(linhasDeColunas.size(), 2);
+        for (const PrimitivaPagina &a : primitivas)
+            for (const PrimitivaPagina &b : primitivas)
+                if (a.tipo == PrimitivaPagina::Tipo::Texto && b.tipo == PrimitivaPagina::Tipo::Texto && a.area.top() == b.area.top()
+                    && linhasDeColunas.contains(a.area.top()) && a.area.left() < b.area.left())
+                    QVERIFY2(b.area.left() - a.area.right() >= 1.5 - 1e-9, qPrintable(a.texto + u'|' + b.texto));
+        const QString pdf = arquivo(QStringLiteral("colunas.pdf"));
+        QVERIFY(GerarPdf(doc, pdf));
+        QStringList linhas;
+        for (const QString &l : QString::fromUtf8(executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}))
+                                    .split(u'\n'))
+            linhas << l.simplified();
+        for (const QString &esperada : {QStringLiteral("Produto Validade Estoque Setor"), QStringLiteral("1 - Produto nº 1 02/01/2025 1,50 Setor A"),
+                                        QStringLiteral("3 - Produto nº 3 04/01/2025 4,50 Setor C")})
+            QVERIFY2(linhas.contains(esperada), qPrintable(esperada + QStringLiteral("\n---\n") + linhas.join(u'\n')));
     }
 
     // Printing goes through QPrinter and keeps the chosen page range.
@@ -298,8 +326,24 @@ private slots:
               QStringLiteral("Content-Type: application/pdf"), QStringLiteral("Content-Transfer-Encoding: base64"),
               QStringLiteral("JVBERi0"),   // "%PDF-"
               QStringLiteral("Email enviado pelo Torvan WMS"), QStringLiteral("Subject: =?UTF-8?B?UmVsYXTDs3JpbyBFc3RvcXVlIHBvciBMb3Rl?="),
-              QStringLiteral("filename=\"Relatório Estoque por Lote.Pdf\"")})
+              QStringLiteral("filename*=UTF-8''Relat%C3%B3rio%20Estoque%20por%20Lote.Pdf"),
+              QStringLiteral("filename=\"=?UTF-8?B?UmVsYXTDs3JpbyBFc3RvcXVlIHBvciBMb3RlLlBkZg==?=\"")})
             QVERIFY2(recebido.contains(esperado), qPrintable(esperado + QStringLiteral("\n---\n") + recebido.left(3000)));
+        // No raw 8-bit byte in the message, and a mail reader finds the attachment's name.
+        QVERIFY(!recebido.contains(QStringLiteral("Relatório")));
+        QFile mensagem(m_dir.filePath(QStringLiteral("recebido.txt")));
+        QVERIFY(mensagem.open(QIODevice::WriteOnly));
+        mensagem.write(recebido.toUtf8());
+        mensagem.close();
+        const QString leitor = QStringLiteral(
+            "import email, email.policy, sys\n"
+            "texto = open(sys.argv[1], encoding='utf-8').read()\n"
+            "texto = texto.split('MESSAGE FOLLOWS ----------\\n', 1)[1].split('------------ END MESSAGE', 1)[0]\n"
+            "m = email.message_from_string(texto, policy=email.policy.default)\n"
+            "print('|'.join(p.get_filename() for p in m.iter_attachments()))\n");
+        QCOMPARE(QString::fromUtf8(executar(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), leitor, mensagem.fileName()}))
+                     .trimmed(),
+                 QStringLiteral("Relatório Estoque por Lote.Pdf"));
     }
 
     void emailRecusado_data()
@@ -406,6 +450,41 @@ private slots:
         // Cancelled dialog: nothing happens.
         acionar("AcExportarXlsx");
         QCOMPARE(roteiro.exibidas.size(), 1);
+    }
+
+    // Chart axes: whole-number ticks that never repeat, zero always on the axis.
+    void escalaDosGraficos_data()
+    {
+        QTest::addColumn<double>("menor");
+        QTest::addColumn<double>("maior");
+        QTest::addColumn<QString>("marcas");
+        QTest::newRow("nada") << 0.0 << 0.0 << QStringLiteral("0 1");
+        QTest::newRow("um") << 0.0 << 1.0 << QStringLiteral("0 1");
+        QTest::newRow("um negativo") << -1.0 << 0.0 << QStringLiteral("-1 0");
+        QTest::newRow("faltas e sobras") << -18.0 << 4.0 << QStringLiteral("-20 -15 -10 -5 0 5");
+        QTest::newRow("contagens do dia") << 0.0 << 37.0 << QStringLiteral("0 10 20 30 40");
+        QTest::newRow("fração") << 0.0 << 2.5 << QStringLiteral("0 1 2 3");
+        QTest::newRow("milhares") << -1200.0 << 9800.0 << QStringLiteral("-5000 0 5000 10000");
+    }
+    void escalaDosGraficos()
+    {
+        QFETCH(double, menor);
+        QFETCH(double, maior);
+        QFETCH(QString, marcas);
+        const EscalaEixo e = EscalaInteira(menor, maior);
+        QStringList valores;
+        for (int i = 0; i < e.marcas; ++i)
+            valores << QString::number(e.minimo + i * e.passo, 'f', 0);
+        QCOMPARE(valores.join(u' '), marcas);
+        QCOMPARE(e.maximo, e.minimo + (e.marcas - 1) * e.passo);
+        QVERIFY(e.marcas <= 6);
+    }
+
+    void rotulosDosGraficos()
+    {
+        QCOMPARE(RotuloCategoria(QStringLiteral("ana carolina")), QStringLiteral("ana carolina"));
+        QCOMPARE(RotuloCategoria(QStringLiteral("1001 - ARROZ AGULHINHA TIPO 1 PACOTE 5 KG")),
+                 QStringLiteral("1001 - ARROZ AGULHINHA TIPO 1") + QChar(0x2026));
     }
 
     void valoresFormatados_data()
