@@ -157,8 +157,8 @@ struct DefinicaoRelatorio
 // the centred bold system title (Arial 16), the centred bold report name (Arial 19) and a
 // rule; page footer with a rule, "Data: [DATE] [TIME]", "Módulo: [vModulo]",
 // "Versão: [vVersao]", "Usuário: [vUsuario]" (right-aligned), "Pág: [Page#] de [TotalPages#]"
-// and the maker's address. Variables vModulo, vVersao and vUsuario start empty: the report
-// window fills them (VariaveisPadrao does).
+// and the maker's address. Variables vModulo, vVersao and vUsuario start empty: whoever
+// shows the report sets them (VariaveisPadrao), the engine knows no program or user.
 DefinicaoRelatorio RelatorioPadrao(const QString &tituloJanela, const QString &nomeRelatorio,
                                    const QString &tituloSistema = QStringLiteral("TORVAN WMS"));
 
@@ -170,6 +170,3 @@ void VariaveisPadrao(DefinicaoRelatorio &definicao, const QString &modulo, const
 // decimals in the Brazilian form with the given places ("1.234,50"), integers plain.
 // Automatic follows the field type; NULL prints empty.
 QString FormatarValorRelatorio(const QVariant &valor, TipoCampo tipoCampo, FormatoColuna formato, int casasDecimais = 2);
-
-// VariaveisPadrao with this program's title, version and the logged-in user (when any).
-void VariaveisDoSistema(DefinicaoRelatorio &definicao);

@@ -1,6 +1,6 @@
 // The data sets of the printed reports that have their own statements, filter by filter, on
 // the engine of ARVIO_TEST_MOTOR.
-#include "../inventory/tst_fechamento_armazem.h"
+#include "../../inventory/tst_fechamento_armazem.h"
 #include "EstoqueMovimentado.h"
 #include "FinalizacaoInventario.h"
 #include "TInventario.h"

@@ -1,8 +1,8 @@
 // The report windows and the workbench's report service, driven offscreen through their
 // controls and the message service, on the engine of ARVIO_TEST_MOTOR.
-#include "../inventory/tst_fechamento_armazem.h"
-#include "../ui/ApoioJanelas.h"
-#include "ApoioRelatorios.h"
+#include "../../inventory/tst_fechamento_armazem.h"
+#include "../../ui/ApoioJanelas.h"
+#include "../ApoioRelatorios.h"
 #include "ExportacaoRelatorio.h"
 #include "FinalizacaoInventario.h"
 #include "Aplicacao.h"
