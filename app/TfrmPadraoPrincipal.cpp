@@ -248,6 +248,8 @@ void TfrmPadraoPrincipal::criarBarraStatus()
         statusBar()->addWidget(painel, larguras[i] > 0 ? 0 : 1);
         m_paineis[i] = painel;
     }
+    // The clock as wide as its longest text in the panel's own font, margins and frame included.
+    m_paineis[3]->setFixedWidth(m_paineis[3]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00h")) + 24);
     statusBar()->setSizeGripEnabled(false);
     m_relogio = new QTimer(this);
     m_relogio->setInterval(1000);

@@ -2,6 +2,7 @@
 
 #include "Conexao.h"
 #include "Erro.h"
+#include "NomesColunas.h"
 #include "SessaoBanco.h"
 #include "ValorBanco.h"
 
@@ -119,7 +120,9 @@ void Comando::Executar()
 ResultSet Comando::Abrir()
 {
     executarInterno();
-    return m_execucao->linhas();
+    ResultSet rs = m_execucao->linhas();
+    NomesColunas::Restaurar(rs, m_preparado.texto);
+    return rs;
 }
 
 int Comando::LinhasAfetadas() const { return m_execucao->linhasAfetadas(); }

@@ -135,6 +135,11 @@ QString TInventario::MensagemNovoInventario(int pCodigo)
     return QStringLiteral("Novo Inventário Criado. Código: ") + QString::number(pCodigo);
 }
 
+QString TInventario::MensagemInventarioGerado(int pCodigo)
+{
+    return QStringLiteral("Inventário ") + QString::number(pCodigo) + QStringLiteral(", gerado com sucesso!!!");
+}
+
 int TInventario::Salvar(THistorico &pHistorico)
 {
     LogInfoFmt(QStringLiteral("Salvando Inventário %d (Status=%d)."), {Codigo, Status});

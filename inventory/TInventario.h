@@ -86,6 +86,8 @@ public:
     static ResultSet ListarInventario(const QString &pTipo, const QString &pStatus, const QString &pData);
     // "Novo Inventário Criado. Código: " + code.
     static QString MensagemNovoInventario(int pCodigo);
+    // "Inventário " + code + ", gerado com sucesso!!!": an inventory generated from a check-list.
+    static QString MensagemInventarioGerado(int pCodigo);
 
     // ---------------------------------------------------------------- scope (workbench save)
 
@@ -251,7 +253,8 @@ public:
     // Localizacao, Mascara, NmEnderecoTipo.
     static ResultSet EnderecoPendente();
     // One row of figures (floating point): InvAberto, InvContag, Total, TotCont, Pendente,
-    // Ok, Recontagem.
+    // Ok, Recontagem. Recontagem is what waits for a recount: geographic scope addresses
+    // counted but not closed (never-counted addresses are Pendente, not Recontagem).
     static ResultSet AnaliseGeografico();
     // Today's counts per user in open geographic inventories: Usuario, Contagem, Sku.
     static ResultSet AnaliseGeograficoUsuario();

@@ -1,5 +1,6 @@
 #include "TInventario.h"
 
+#include "CodigoBarras.h"
 #include "Conexao.h"
 #include "Erro.h"
 #include "InventarioCodigos.h"
@@ -263,7 +264,9 @@ ResultSet TInventario::PesqProdCheckList(const QString &pCdProduto, const QStrin
             "    from TbProduto prd\n"
             "    left join TbEndereco edr on edr.CdEndereco = prd.CdEndereco\n"
             "    where prd.CdProduto = :pCdProduto\n"
-            "       or exists (select 1 from tbProdutoEAN ean where ean.CdProduto = prd.CdProduto and ean.NmEAN = :pEan)),\n"
+            "       or prd.CdProduto in (")
+            + CodigoBarras::ProdutosComEan(QStringLiteral("pEan"))
+            + QStringLiteral(")),\n"
             "Estoq as (\n"
             "    select lt.CdProduto, lt.NmLote, lt.DtFabricacao, lt.DtVencimento, ep.QtLote\n"
             "    from TbEstoqueProducao ep\n"
@@ -286,7 +289,7 @@ ResultSet TInventario::PesqProdCheckList(const QString &pCdProduto, const QStrin
             "      and est.LOCALIZACAO = edr.NmEndereco and coalesce(est.LOTE, '') = coalesce(lt.NmLote, ''))\n"
             "order by Localizacao, DtVencimento"),
         {{"pCdProduto", codigoProduto(pCdProduto)},
-         {"pEan", pEan.trimmed().left(255)},
+         {"pEan", CodigoBarras::SemZeros(pEan)},
          {"pLocalizacao", pLocalizacao.trimmed().left(255)},
          {"pIdCheckList", pIdCheckList}});
 }

@@ -1,5 +1,6 @@
 #include "TInventario.h"
 
+#include "CodigoBarras.h"
 #include "Conexao.h"
 #include "TdmPrincipal.h"
 
@@ -17,17 +18,6 @@ QVariant codigoProduto(const QString &texto)
     return ok ? QVariant(codigo) : QVariant(QMetaType(QMetaType::LongLong));
 }
 
-// A bar code without its leading zeros; NULL when nothing is left (matches nothing).
-QVariant codigoBarrasSemZeros(const QString &texto)
-{
-    QString ean = texto.trimmed();
-    qsizetype i = 0;
-    while (i < ean.size() && ean.at(i) == u'0')
-        ++i;
-    ean = ean.mid(i);
-    return ean.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(ean.left(255));
-}
-
 // Products with the typed code or bar code (leading zeros ignored on both sides), with
 // their own picking address.
 const QString ProdutosPesquisados = QStringLiteral(
@@ -36,7 +26,7 @@ const QString ProdutosPesquisados = QStringLiteral(
     "    from TbProduto prd\n"
     "    left join TbEndereco edr on edr.CdEndereco = prd.CdEndereco\n"
     "    where prd.CdProduto = :pCdProduto\n"
-    "       or exists (select 1 from tbProdutoEAN dic where dic.CdProduto = prd.CdProduto and ltrim(dic.NmEAN, '0') = :pEan))");
+    "       or prd.CdProduto in (") + CodigoBarras::ProdutosComEan(QStringLiteral("pEan")) + QStringLiteral("))");
 
 }
 
@@ -95,7 +85,7 @@ ResultSet TInventario::PesqProdColetor(const QString &pCdProduto, const QString 
 {
     const QString localizacao = pLocalizacao.trimmed().left(255);
     const Parametros parametros{{"pCdProduto", codigoProduto(pCdProduto)},
-                                {"pEan", codigoBarrasSemZeros(pEan)},
+                                {"pEan", CodigoBarras::SemZeros(pEan)},
                                 {"pLocalizacao", localizacao},
                                 {"pCodInventario", pCodInventario}};
     if (localizacao == EnderecoEspera)

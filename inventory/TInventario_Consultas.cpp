@@ -1,5 +1,6 @@
 #include "TInventario.h"
 
+#include "CodigoBarras.h"
 #include "Conexao.h"
 #include "Erro.h"
 #include "InventarioCodigos.h"
@@ -212,16 +213,16 @@ ResultSet TInventario::PesquisarProdutoContagem(const QString &pCodigo, const QS
     // The code and the bar code are two indexed lookups joined by a union: an "or" across the
     // product and its bar codes would read every product.
     const std::optional<qint64> codigo = codigoProduto(pCodigo);
-    const QString ean = pEan.trimmed();
+    const QVariant ean = CodigoBarras::SemZeros(pEan);
     QStringList achados;
     Parametros parametros;
     if (codigo) {
         achados << QStringLiteral("select CAST(:pCodigo AS BIGINT)");
         parametros.emplace_back("pCodigo", *codigo);
     }
-    if (!ean.isEmpty()) {
-        achados << QStringLiteral("select ean.cdProduto from tbProdutoEAN ean where ean.nmEAN = :pEan");
-        parametros.emplace_back("pEan", ean.left(255));
+    if (!ean.isNull()) {
+        achados << CodigoBarras::ProdutosComEan(QStringLiteral("pEan"));
+        parametros.emplace_back("pEan", ean);
     }
     if (achados.isEmpty())
         achados << QStringLiteral("select CAST(NULL AS BIGINT)");

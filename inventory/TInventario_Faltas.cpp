@@ -171,10 +171,11 @@ ResultSet TInventario::AnaliseGeografico()
             + QStringLiteral(")) AS DOUBLE PRECISION) as TotCont,\n"
                              "    CAST(coalesce(geo.Pendente, 0) AS DOUBLE PRECISION) as Pendente,\n"
                              "    CAST(coalesce(geo.Ok, 0) AS DOUBLE PRECISION) as Ok,\n"
-                             "    CAST(geo.Total - coalesce(geo.Ok, 0) AS DOUBLE PRECISION) as Recontagem\n"
+                             "    CAST(coalesce(geo.Contado, 0) - coalesce(geo.Ok, 0) AS DOUBLE PRECISION) as Recontagem\n"
                              "from (select count(*) as Total,\n"
                              "        SUM(case when not ")
             + comItem + QStringLiteral(") then 1 else 0 end) as Pendente,\n        SUM(case when ") + comItem
+            + QStringLiteral(") then 1 else 0 end) as Contado,\n        SUM(case when ") + comItem
             + QStringLiteral(" and itm.Status = 2) then 1 else 0 end) as Ok\n"
                              "    from InventarioEndereco ie\n"
                              "    inner join Inventario inv on inv.CodInventario = ie.CodInventario\n"

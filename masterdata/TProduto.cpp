@@ -1,6 +1,7 @@
 #include "TProduto.h"
 
 #include "ApoioCadastro.h"
+#include "CodigoBarras.h"
 #include "Erro.h"
 #include "Funcoes.h"
 #include "Log.h"
@@ -34,16 +35,12 @@ ChaveProduto chaveDe(const QString &pCodigo, bool codigo64)
     ChaveProduto k;
     k.ean = OcultarEspacos(pCodigo);
     k.codigo = codigo64 ? inteiro64Ou(k.ean) : inteiroOu(k.ean);
-    QString semZeros = k.ean.left(255);
-    while (semZeros.startsWith(u'0'))
-        semZeros.remove(0, 1);
-    if (!semZeros.isEmpty())
-        k.eanSemZeros = semZeros;
+    k.eanSemZeros = CodigoBarras::SemZeros(k.ean);
     return k;
 }
 
-// A bar code matches when it equals the typed text once leading zeros are removed from both.
-const QString CondicaoCodigoOuEan = QStringLiteral("prd.cdProduto = :pCdProduto or ltrim(ean.nmEAN, '0') = :pNmEAN");
+const QString CondicaoCodigoOuEan =
+    QStringLiteral("prd.cdProduto = :pCdProduto or ") + CodigoBarras::Condicao(QStringLiteral("ean.nmEAN"), QStringLiteral("pNmEAN"));
 
 Parametros parametrosDe(const ChaveProduto &k) { return {{"pCdProduto", k.codigo}, {"pNmEAN", k.eanSemZeros}}; }
 
@@ -199,7 +196,9 @@ std::unique_ptr<TProduto> TProduto::PegarProduto(const QString &pCodigo)
                        "where ")
             + CondicaoCodigoOuEan
             + QStringLiteral("\norder by case when prd.cdProduto = :pCdProduto then 0 else 1 end,\n"
-                             "         case when ltrim(ean.nmEAN, '0') = :pNmEAN then 0 else 1 end,\n"
+                             "         case when ")
+            + CodigoBarras::Condicao(QStringLiteral("ean.nmEAN"), QStringLiteral("pNmEAN"))
+            + QStringLiteral(" then 0 else 1 end,\n"
                              "         prd.cdProduto, ean.Principal desc, ean.CdEan"),
         parametrosDe(k));
     if (rs.IsEmpty())

@@ -287,7 +287,8 @@ private Q_SLOTS:
         arm->inventario(2, 2, {QStringLiteral("0201")}); // finished: not open
         const ResultSet rs = TInventario::AnaliseGeografico();
         QCOMPARE(rs.RecordCount(), 1);
-        QCOMPARE(linhasDe(rs, campos), QStringLiteral("2|1|3|3|1|1|2"));
+        // 0201 never counted is pending; 0102 counted but open waits for a recount.
+        QCOMPARE(linhasDe(rs, campos), QStringLiteral("2|1|3|3|1|1|1"));
         QCOMPARE(rs.CampoEm(0).tipo, TipoCampo::Decimal);
     }
 

@@ -198,6 +198,12 @@ private Q_SLOTS:
         QTest::newRow("por código") << QStringLiteral("100") << QString() << QStringList{QStringLiteral("100|Produto Cem|Fabricante X|02010101")};
         QTest::newRow("por código de barras") << QStringLiteral("0007891234") << QStringLiteral("0007891234")
                                               << QStringList{QStringLiteral("100|Produto Cem|Fabricante X|02010101")};
+        // Leading zeros count on neither side, as on the handheld: scanners pad to GTIN-14.
+        QTest::newRow("código de barras sem os zeros guardados") << QStringLiteral("7891234") << QStringLiteral("7891234")
+                                                                 << QStringList{QStringLiteral("100|Produto Cem|Fabricante X|02010101")};
+        QTest::newRow("código de barras com zeros a mais") << QStringLiteral("00000007891234") << QStringLiteral("00000007891234")
+                                                           << QStringList{QStringLiteral("100|Produto Cem|Fabricante X|02010101")};
+        QTest::newRow("só zeros não acha nada") << QStringLiteral("000") << QStringLiteral("000") << QStringList();
         QTest::newRow("inexistente") << QStringLiteral("999") << QStringLiteral("999") << QStringList();
         QTest::newRow("código hostil") << QStringLiteral("1 or 1=1") << QStringLiteral("1 or 1=1") << QStringList();
         QTest::newRow("aspa") << QStringLiteral("1' or '1'='1") << QStringLiteral("1' or '1'='1") << QStringList();

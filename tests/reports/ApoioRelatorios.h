@@ -4,6 +4,8 @@
 #include "DocumentoRelatorio.h"
 
 #include <QProcess>
+
+#include <map>
 #include <QStringList>
 #include <QTest>
 
@@ -20,6 +22,24 @@ inline QStringList textos(const PaginaRelatorio &pagina)
     for (const PrimitivaPagina &p : pagina.primitivas)
         if (p.tipo == PrimitivaPagina::Tipo::Texto)
             r << p.texto;
+    return r;
+}
+
+// The page read as rows: the texts that share a line, left to right, joined by " | ", one
+// row per line from the top. A value printed in the wrong column or on the wrong line shows.
+inline QStringList linhas(const PaginaRelatorio &pagina)
+{
+    std::map<int, std::map<double, QString>> porLinha;   // top in tenths of mm -> x -> text
+    for (const PrimitivaPagina &p : pagina.primitivas)
+        if (p.tipo == PrimitivaPagina::Tipo::Texto)
+            porLinha[qRound(p.area.top() * 10)][p.area.left()] = p.texto;
+    QStringList r;
+    for (const auto &[topo, textos] : porLinha) {
+        QStringList linha;
+        for (const auto &[x, texto] : textos)
+            linha << texto;
+        r << linha.join(QStringLiteral(" | "));
+    }
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "ExportacaoRelatorio.h"
 
+#include "ArquivoSeguro.h"
 #include "DocumentoRelatorio.h"
 #include "Erro.h"
 #include "PastaPrograma.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -75,21 +75,6 @@ bool avisar(const ProgressoRelatorio &progresso, int feitos, int total)
     return !progresso || progresso(feitos, total);
 }
 
-// Writes bytes through QSaveFile, so a failure leaves no half file.
-void gravarAtomico(const QString &caminho, const QByteArray &bytes)
-{
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw Erro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(caminho, arquivo.errorString()));
-    if (arquivo.write(bytes) != bytes.size()) {
-        const QString motivo = arquivo.errorString();
-        arquivo.cancelWriting();
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, motivo));
-    }
-    if (!arquivo.commit())
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, arquivo.errorString()));
-}
-
 QString campoCsv(const QString &texto)
 {
     if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) && !texto.contains(QLatin1Char('\n'))
@@ -154,10 +139,15 @@ QString FiltroExportacao(FormatoExportacao formato)
 
 QString ArquivoPadrao(const DefinicaoRelatorio &definicao, FormatoExportacao formato)
 {
-    QString nome = definicao.titulo.isEmpty() ? QStringLiteral("Relatorio") : definicao.titulo;
+    const auto proprio = definicao.arquivosExportacao.find(formato);
+    QString nome = proprio != definicao.arquivosExportacao.end() ? proprio->second
+                   : definicao.titulo.isEmpty()                 ? QStringLiteral("Relatorio")
+                                                                : definicao.titulo;
     nome.replace(QLatin1Char('/'), QLatin1Char('-'));
     nome.replace(QLatin1Char('\\'), QLatin1Char('-'));
-    return PastaRelatorio() + nome + QLatin1Char('.') + ExtensaoExportacao(formato);
+    if (proprio == definicao.arquivosExportacao.end())
+        nome += QLatin1Char('.') + ExtensaoExportacao(formato);
+    return PastaRelatorio() + nome;
 }
 
 bool ExportarCsv(const DefinicaoRelatorio &definicao, const QString &caminho, const ProgressoRelatorio &progresso)
@@ -179,7 +169,7 @@ bool ExportarCsv(const DefinicaoRelatorio &definicao, const QString &caminho, co
         if ((linha + 1) % 1000 == 0 && !avisar(progresso, linha + 1, total))
             return false;
     }
-    gravarAtomico(caminho, ParaWindows1252(texto));
+    ArquivoSeguro::Gravar(caminho, ParaWindows1252(texto));
     return avisar(progresso, total, total);
 }
 
@@ -297,16 +287,14 @@ bool ExportarXlsx(const DefinicaoRelatorio &definicao, const QString &caminho, c
     QFile gerado(temporaria.filePath(QStringLiteral("planilha.xlsx")));
     if (!gerado.open(QIODevice::ReadOnly))
         throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, gerado.errorString()));
-    gravarAtomico(caminho, gerado.readAll());
+    ArquivoSeguro::Gravar(caminho, gerado.readAll());
     return avisar(progresso, total, total);
 }
 
 bool ExportarHtml(DocumentoRelatorio &documento, const QString &caminho, const ProgressoRelatorio &progresso)
 {
     const std::vector<FonteRelatorio> &fontes = documento.Fontes();
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw Erro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(caminho, arquivo.errorString()));
+    ArquivoSeguro arquivo(caminho);
 
     QString cabeca = QStringLiteral(
         "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>%1</title>\n<style>\n"
@@ -315,7 +303,7 @@ bool ExportarHtml(DocumentoRelatorio &documento, const QString &caminho, const P
         ".pagina div { position: absolute; white-space: pre; overflow: hidden; }\n"
         "</style>\n</head>\n<body>\n")
                          .arg(documento.Definicao().titulo.toHtmlEscaped());
-    bool ok = arquivo.write(cabeca.toUtf8()) >= 0;
+    arquivo.Escrever(cabeca.toUtf8());
     const int total = documento.TotalPaginas();
     bool cancelado = false;
     documento.ParaCadaPagina([&](const PaginaRelatorio &pagina) {
@@ -354,20 +342,16 @@ bool ExportarHtml(DocumentoRelatorio &documento, const QString &caminho, const P
             }
         }
         h += QStringLiteral("</div>\n");
-        ok = ok && arquivo.write(h.toUtf8()) >= 0;
+        arquivo.Escrever(h.toUtf8());
         cancelado = !avisar(progresso, pagina.numero, total);
-        return ok && !cancelado;
+        return !cancelado;
     });
-    ok = ok && arquivo.write("</body>\n</html>\n") >= 0;
     if (cancelado) {
-        arquivo.cancelWriting();
+        arquivo.Cancelar();
         return false;
     }
-    if (!ok || !arquivo.commit()) {
-        const QString motivo = arquivo.errorString();
-        arquivo.cancelWriting();
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, motivo));
-    }
+    arquivo.Escrever("</body>\n</html>\n");
+    arquivo.Confirmar();
     return true;
 }
 
@@ -379,7 +363,7 @@ bool Exportar(DocumentoRelatorio &documento, FormatoExportacao formato, const QS
     case FormatoExportacao::Xlsx: return ExportarXlsx(documento.Definicao(), caminho, progresso);
     case FormatoExportacao::Csv: return ExportarCsv(documento.Definicao(), caminho, progresso);
     case FormatoExportacao::Html: return ExportarHtml(documento, caminho, progresso);
-    case FormatoExportacao::Jpeg: return !GerarJpeg(documento, caminho, 150, progresso).isEmpty();
+    case FormatoExportacao::Jpeg: return !GerarJpeg(documento, caminho, 150, progresso).isEmpty();   // empty: cancelled
     }
     return false;
 }

@@ -1,9 +1,9 @@
 #include "RelArquivoTexto.h"
 
+#include "ArquivoSeguro.h"
 #include "Erro.h"
 #include "Windows1252.h"
 
-#include <QSaveFile>
 
 void GravarArquivoTexto(const QString &pCaminho, const QStringList &pLinhas)
 {
@@ -15,9 +15,9 @@ void GravarArquivoTexto(const QString &pCaminho, const QStringList &pLinhas)
     } catch (const Erro &e) {
         falhar(e.mensagem());
     }
-    QSaveFile arquivo(pCaminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        falhar(arquivo.errorString());
-    if (arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
-        falhar(arquivo.errorString());
+    try {
+        ArquivoSeguro::Gravar(pCaminho, conteudo);
+    } catch (const Erro &e) {
+        falhar(e.mensagem());
+    }
 }

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double FolgaTexto = 0.75;   // mm left clear on each side of a text
+
 // A piece of an element's text: a literal, or a name between brackets resolved per band.
 struct Token
 {
@@ -426,6 +428,10 @@ void DocumentoRelatorio::Dados::colocar(const Evento &e, double y, PaginaRelator
         switch (o.tipo) {
         case ElementoBanda::Tipo::Texto:
             p.tipo = PrimitivaPagina::Tipo::Texto;
+            // A text keeps clear of its area's sides, so a right-aligned number never runs
+            // into the left-aligned text of the next column.
+            if (p.area.width() > 4 * FolgaTexto)
+                p.area.adjust(FolgaTexto, 0, -FolgaTexto, 0);
             p.texto = el.constante ? o.texto : resolver(el, e, numero, total);
             if (p.texto.isEmpty())
                 continue;

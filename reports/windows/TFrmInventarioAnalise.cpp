@@ -167,7 +167,9 @@ void TFrmInventarioAnalise::Atualizar()
     LblPercRec->setText(Percentual(recontagem, contado));
     desenharEnderecos(pendente, contado, ok, recontagem);
 
-    DBGrid2->Carregar(TInventario::AnaliseGeograficoUsuario());
+    ResultSet usuarios = TInventario::AnaliseGeograficoUsuario();
+    usuarios.CampoPorNome(QStringLiteral("Usuario")).titulo = QStringLiteral("Usuário");
+    DBGrid2->Carregar(std::move(usuarios));
     desenharUsuarios();
 }
 

@@ -1,6 +1,6 @@
 // Spreadsheets as LibreOffice Calc reads them: the XML spreadsheet of the grid export and the
 // XLSX of the reports, converted by the real program and compared cell by cell.
-#include "ApoioRelatorios.h"
+#include "../ApoioRelatorios.h"
 #include "DefinicaoRelatorio.h"
 #include "ExportacaoRelatorio.h"
 #include "PlanilhaXml.h"

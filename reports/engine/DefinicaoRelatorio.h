@@ -31,6 +31,7 @@
 //   - a report variable.
 // An unknown name stays as written, brackets included, so a typo shows on the page.
 
+enum class FormatoExportacao { Pdf, Xlsx, Csv, Html, Jpeg };
 enum class FormatoColuna { Automatico, Texto, Inteiro, Decimal, Data, DataHora };
 enum class Alinhamento { Esquerda, Centro, Direita };
 
@@ -140,6 +141,8 @@ struct DefinicaoRelatorio
     Banda rodapePagina;          // at the bottom of every page
 
     std::vector<ColunaRelatorio> colunas;
+    // File names (with extension) proposed by exports that do not take the title's name.
+    std::map<FormatoExportacao, QString> arquivosExportacao;
     QMap<QString, QString> variaveis;
     std::map<QString, std::shared_ptr<ResultSet>> conjuntos;
 
@@ -154,8 +157,8 @@ struct DefinicaoRelatorio
 // the centred bold system title (Arial 16), the centred bold report name (Arial 19) and a
 // rule; page footer with a rule, "Data: [DATE] [TIME]", "Módulo: [vModulo]",
 // "Versão: [vVersao]", "Usuário: [vUsuario]" (right-aligned), "Pág: [Page#] de [TotalPages#]"
-// and the maker's address. Variables vModulo, vVersao and vUsuario start empty: the report
-// window fills them (VariaveisPadrao does).
+// and the maker's address. Variables vModulo, vVersao and vUsuario start empty: whoever
+// shows the report sets them (VariaveisPadrao), the engine knows no program or user.
 DefinicaoRelatorio RelatorioPadrao(const QString &tituloJanela, const QString &nomeRelatorio,
                                    const QString &tituloSistema = QStringLiteral("TORVAN WMS"));
 
@@ -167,6 +170,3 @@ void VariaveisPadrao(DefinicaoRelatorio &definicao, const QString &modulo, const
 // decimals in the Brazilian form with the given places ("1.234,50"), integers plain.
 // Automatic follows the field type; NULL prints empty.
 QString FormatarValorRelatorio(const QVariant &valor, TipoCampo tipoCampo, FormatoColuna formato, int casasDecimais = 2);
-
-// VariaveisPadrao with this program's title, version and the logged-in user (when any).
-void VariaveisDoSistema(DefinicaoRelatorio &definicao);

@@ -171,7 +171,7 @@ void TFrmRelCheckListConsulta::GerarInventario()
         return;
     const int codigo = TInventario::GerarInventarioCheckList(static_cast<int>(RelCheckList::Codigo(EdtIdCheckList->text())), FTipo, escolha,
                                                              vgUsuario ? vgUsuario->Nome : QString());
-    Mensagens::Informacao(TInventario::MensagemNovoInventario(codigo), QString(), this);
+    Mensagens::Informacao(TInventario::MensagemInventarioGerado(codigo), QString(), this);
     Carregar();
 }
 

@@ -26,7 +26,8 @@ void DesenharPagina(QPainter &painter, const PaginaRelatorio &pagina, const std:
 bool GerarPdf(DocumentoRelatorio &documento, const QString &caminho, const ProgressoRelatorio &progresso = {});
 
 // One JPEG picture per page at the given resolution: caminho is the first page's file,
-// the others get "_2", "_3"... before the suffix. Returns the files written.
+// the others get "_2", "_3"... before the suffix. Returns the files written; a cancelled
+// export removes the pages already written and returns none.
 QStringList GerarJpeg(DocumentoRelatorio &documento, const QString &caminho, int dpi = 150,
                       const ProgressoRelatorio &progresso = {});
 

@@ -1,7 +1,9 @@
 // The data sets of the printed reports that have their own statements, filter by filter, on
 // the engine of ARVIO_TEST_MOTOR.
-#include "../inventory/tst_fechamento_armazem.h"
+#include "../../inventory/tst_fechamento_armazem.h"
+#include "EstoqueMovimentado.h"
 #include "FinalizacaoInventario.h"
+#include "TInventario.h"
 #include "RelatoriosInventario.h"
 
 #include <QTest>
@@ -142,6 +144,38 @@ private Q_SLOTS:
                           {QStringLiteral("CodInventario"), QStringLiteral("CdProduto"), QStringLiteral("Localizacao"),
                            QStringLiteral("QtdEstoque"), QStringLiteral("QtdContagem")}),
                  linhas);
+    }
+
+    // Grids title their columns with the field names: the same spelling on both engines,
+    // although PostgreSQL folds unquoted names to lower case.
+    void nomesDosCampos_data()
+    {
+        QTest::addColumn<int>("consulta");
+        QTest::addColumn<QString>("nomes");
+        QTest::newRow("itens do inventário") << 0
+            << QStringLiteral("CodInventario,Data,Inicio,Termino,Status,TipoInventario,CdProduto,Produto,Localizacao,TipoEndereco,"
+                              "QtdEstoque,QtdContagem");
+        QTest::newRow("contagens por usuário") << 1 << QStringLiteral("Usuario,Contagem,Sku");
+        QTest::newRow("posições movimentadas") << 2 << QString();
+        QTest::newRow("itens da bancada") << 3 << QString();
+    }
+    void nomesDosCampos()
+    {
+        QFETCH(int, consulta);
+        QFETCH(QString, nomes);
+        ResultSet rs;
+        switch (consulta) {
+        case 0: rs = RelatoriosInventario::InventarioResumoImpressao({}, {}, {}, {}); break;
+        case 1: rs = TInventario::AnaliseGeograficoUsuario(); break;
+        case 2: rs = EstoqueMovimentado::PosicoesMovimentadas(inv1); break;
+        default: rs = TInventario::PegarItensEndereco(inv1); break;
+        }
+        const QString obtidos = rs.NomesCampos().join(u',');
+        if (!nomes.isEmpty())
+            QCOMPARE(obtidos, nomes);
+        // Whatever the statement, a name that has capitals in the statement keeps them.
+        for (const QString &nome : rs.NomesCampos())
+            QVERIFY2(nome != nome.toLower() || nome == QStringLiteral("ok"), qPrintable(obtidos));
     }
 
     void listaEndereco_data()

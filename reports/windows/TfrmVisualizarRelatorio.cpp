@@ -268,12 +268,16 @@ QString TfrmVisualizarRelatorio::ExportarComo(FormatoExportacao formato)
     if (caminho.isEmpty())
         return QString();
     bool gravado = false;
+    bool cancelado = false;
     ExecutarMostrandoErro(
         [&] {
             Progresso progresso(QStringLiteral("Exportando \"%1\"...").arg(m_documento->Definicao().titulo), this);
             gravado = Exportar(*m_documento, formato, caminho, progresso.Funcao());
+            cancelado = !gravado;
         },
         this);
+    if (cancelado)
+        Mensagens::Informacao(QStringLiteral("Exportação cancelada: nenhum arquivo foi gravado."), QString(), this);
     return gravado ? caminho : QString();
 }
 

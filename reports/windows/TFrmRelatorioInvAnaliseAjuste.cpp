@@ -179,10 +179,12 @@ void TFrmRelatorioInvAnaliseAjuste::desenharGrafico()
     // The largest shortages and surpluses of the rows shown.
     const ResultSet &cds = DbgTransfPick->Dados();
     const int produto = cds.IndiceCampo(QStringLiteral("CodProduto"));
+    const int nome = cds.IndiceCampo(QStringLiteral("Produto"));
     const int ajuste = cds.IndiceCampo(QStringLiteral("QtdAjuste"));
     std::vector<std::pair<int, QString>> linhas;
     for (int i = 0; produto >= 0 && i < cds.RecordCount(); ++i)
-        linhas.emplace_back(cds.ValorEm(i, ajuste).toInt(), cds.ValorEm(i, produto).toString());
+        linhas.emplace_back(cds.ValorEm(i, ajuste).toInt(),
+                            cds.ValorEm(i, produto).toString() + QStringLiteral(" - ") + cds.ValorEm(i, nome).toString());
     std::stable_sort(linhas.begin(), linhas.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList categorias;
     QList<double> valores;

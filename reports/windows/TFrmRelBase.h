@@ -56,6 +56,8 @@ protected:
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
+    void focarProximo();
+
     QVBoxLayout *FFiltros = nullptr;
     QMap<QString, QString> FVariaveis;
 };

@@ -40,6 +40,21 @@ QByteArray cabecalhoCodificado(const QString &texto)
     return "=?UTF-8?B?" + texto.toUtf8().toBase64() + "?=";
 }
 
+// The attachment's name as header parameters every mail program reads: filename*= in
+// RFC 2231 form (UTF-8, percent-encoded) and, for programs that only know filename=, the
+// RFC 2047 form in quotes.
+QByteArray parametroNome(const char *parametro, const QString &nome)
+{
+    QByteArray simples = cabecalhoCodificado(nome);
+    simples.replace('\\', "\\\\").replace('"', "\\\"");
+    return QByteArray("; ") + parametro + "=\"" + simples + '"';
+}
+
+QByteArray parametroNome2231(const QString &nome)
+{
+    return "; filename*=UTF-8''" + nome.toUtf8().toPercentEncoding("!#$&+-.^_`|~");
+}
+
 QByteArray endereco(const QString &texto)
 {
     const QString t = texto.trimmed();
@@ -179,13 +194,20 @@ void EnviarEmail(const ContaEmail &conta, const QString &assunto, const QString 
     curl_mime_type(parte, "text/plain; charset=UTF-8");
     curl_mime_encoder(parte, "quoted-printable");
     const QByteArray caminhoAnexo = QFile::encodeName(anexo);
-    const QByteArray nomeAnexo = QFileInfo(anexo).fileName().toUtf8();
     if (!anexo.isEmpty()) {
+        // libcurl would write the name as raw 8-bit bytes: the part gets its own headers.
+        const QString nomeAnexo = QFileInfo(anexo).fileName();
+        const QByteArray tipo = anexo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? "application/pdf"
+                                                                                            : "application/octet-stream";
+        const QByteArray disposicao = "Content-Disposition: attachment" + parametroNome("filename", nomeAnexo)
+                                      + parametroNome2231(nomeAnexo);
+        const QByteArray tipoComNome = tipo + parametroNome("name", nomeAnexo);
         parte = curl_mime_addpart(curl.mime);
         curl_mime_filedata(parte, caminhoAnexo.constData());
-        curl_mime_filename(parte, nomeAnexo.constData());
-        curl_mime_type(parte, anexo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? "application/pdf"
-                                                                                           : "application/octet-stream");
+        curl_mime_filename(parte, nullptr);
+        curl_mime_type(parte, tipoComNome.constData());
+        curl_slist *cabecalhosAnexo = curl_slist_append(nullptr, disposicao.constData());
+        curl_mime_headers(parte, cabecalhosAnexo, 1);
         curl_mime_encoder(parte, "base64");
     }
     curl_easy_setopt(curl.h, CURLOPT_MIMEPOST, curl.mime);

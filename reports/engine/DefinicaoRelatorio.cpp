@@ -1,9 +1,5 @@
 #include "DefinicaoRelatorio.h"
 
-#include "Aplicacao.h"
-#include "ContextoPrincipal.h"
-#include "Sistema.h"
-#include "TUsuario.h"
 
 #include <QLocale>
 
@@ -111,15 +107,6 @@ void VariaveisPadrao(DefinicaoRelatorio &definicao, const QString &modulo, const
     definicao.variaveis[QStringLiteral("vModulo")] = modulo;
     definicao.variaveis[QStringLiteral("vVersao")] = versao;
     definicao.variaveis[QStringLiteral("vUsuario")] = usuario;
-}
-
-void VariaveisDoSistema(DefinicaoRelatorio &definicao)
-{
-    QString usuario;
-    if (const ContextoPrincipal *contexto = ContextoPrincipal::Atual())
-        if (const auto u = contexto->Usuario())
-            usuario = u->Nome;
-    VariaveisPadrao(definicao, Aplicacao::Titulo(), Sistema::VersaoSistema(), usuario);
 }
 
 namespace {

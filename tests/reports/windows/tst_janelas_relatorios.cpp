@@ -1,8 +1,9 @@
 // The report windows and the workbench's report service, driven offscreen through their
 // controls and the message service, on the engine of ARVIO_TEST_MOTOR.
-#include "../inventory/tst_fechamento_armazem.h"
-#include "../ui/ApoioJanelas.h"
-#include "ApoioRelatorios.h"
+#include "../../inventory/tst_fechamento_armazem.h"
+#include "../../ui/ApoioJanelas.h"
+#include "../ApoioRelatorios.h"
+#include "ExportacaoRelatorio.h"
 #include "FinalizacaoInventario.h"
 #include "Aplicacao.h"
 #include "GradeResultSet.h"
@@ -22,13 +23,19 @@
 #include "TFrmRelatorioInvAnaliseAjuste.h"
 #include "TfrmVisualizarRelatorio.h"
 
+#include <QApplication>
+#include <QBarCategoryAxis>
 #include <QCheckBox>
+#include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -84,12 +91,23 @@ class TstJanelasRelatorios : public QObject, private BancoComArmazem
         contexto.usuarioAtual = std::shared_ptr<TUsuario>(ApoioJanelas::usuario(1, QStringLiteral("Ana Lúcia"), funcoes).release());
     }
 
-    // The next preview shown: its title and every text of every page, one per line.
+    // The next preview shown: its title, every text of every page, and the pages read as rows.
     struct Previa
     {
         QString titulo;
         QStringList textos;
+        QStringList linhas;
         int paginas = 0;
+        DefinicaoRelatorio definicao;
+
+        // The rows after the first one starting with inicio, as many as given.
+        QStringList linhasApos(const QString &inicio, qsizetype quantas) const
+        {
+            for (qsizetype i = 0; i < linhas.size(); ++i)
+                if (linhas.at(i).startsWith(inicio))
+                    return linhas.mid(i + 1, quantas);
+            return {};
+        }
     };
     std::shared_ptr<Previa> esperarPrevia()
     {
@@ -99,8 +117,10 @@ class TstJanelasRelatorios : public QObject, private BancoComArmazem
             if (!v)
                 return int(QDialog::Rejected);
             previa->titulo = v->Documento().Definicao().titulo;
+            previa->definicao = v->Documento().Definicao();
             v->Documento().ParaCadaPagina([&](const PaginaRelatorio &p) {
                 previa->textos << ApoioRelatorios::textos(p);
+                previa->linhas << ApoioRelatorios::linhas(p);
                 ++previa->paginas;
                 return true;
             });
@@ -342,6 +362,18 @@ private Q_SLOTS:
         }
     }
 
+    void listaEnderecoNomesDosArquivos()
+    {
+        TFrmQrpListaEndereco w;
+        const auto previa = esperarPrevia();
+        w.Button1Click();
+        const QString pasta = amb->pasta() + QStringLiteral("Relatorio/");
+        QCOMPARE(ArquivoPadrao(previa->definicao, FormatoExportacao::Html), pasta + QStringLiteral("Lista Endereco_Arvio.Html"));
+        QCOMPARE(ArquivoPadrao(previa->definicao, FormatoExportacao::Jpeg), pasta + QStringLiteral("Lista Endereco_Arvio.Jpg"));
+        QCOMPARE(ArquivoPadrao(previa->definicao, FormatoExportacao::Csv), pasta + QStringLiteral("Lista Endereco_Arvio.CSV"));
+        QCOMPARE(ArquivoPadrao(previa->definicao, FormatoExportacao::Pdf), pasta + QStringLiteral("Lista de Endereços.Pdf"));
+    }
+
     void enderecosPendentes()
     {
         arm->endereco(QStringLiteral("0202"), 1);
@@ -356,6 +388,32 @@ private Q_SLOTS:
         const qsizetype rodape = previa->textos.indexOf(QStringLiteral("Qtde.Endereço:"));
         QVERIFY(rodape >= 0);
         QCOMPARE(previa->textos.value(rodape + 1), QStringLiteral("2"));
+    }
+
+    // Inside the main frame, Enter cycles through the report window's own controls and
+    // never hands the focus to another window, so Esc still closes it.
+    void escFechaAposEnterNaMoldura()
+    {
+        QMdiArea area;
+        auto *outra = new QLineEdit();
+        area.addSubWindow(outra)->show();
+        auto *w = new TFrmRelEstoqueProduto();
+        QMdiSubWindow *moldura = area.addSubWindow(w);
+        moldura->setAttribute(Qt::WA_DeleteOnClose);
+        area.resize(1280, 800);
+        area.show();
+        moldura->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        area.setActiveSubWindow(moldura);
+        w->DbgListaSetor->setFocus();
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY2(w->isAncestorOf(QApplication::focusWidget()), qPrintable(QString::number(i)));
+        }
+        QPointer<QMdiSubWindow> guarda(moldura);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(guarda.isNull());
+        QCOMPARE(area.subWindowList().size(), 1);
     }
 
     void teclasDaJanelaDeRelatorio()
@@ -474,8 +532,13 @@ private Q_SLOTS:
         w.ExecutarAtalho(aImprimir);
         QCOMPARE(previa->titulo, QStringLiteral("Relatórios - Inventários"));
         QVERIFY(previa->textos.contains(QStringLiteral("Relatório de Inventariados")));
-        QVERIFY(previa->textos.contains(QStringLiteral("Arroz")));
         QVERIFY(!previa->textos.contains(QStringLiteral("Café"))); // inventory 2 is after the final date
+        // Every counted item of inventory 1 under its heading, the first one included.
+        const QString cabecalho = QString::number(inv1) + QStringLiteral(" | 10/01/2026 | ");
+        QVERIFY2(previa->linhasApos(QStringLiteral("Data | Inicio | Término | Status | Tipo"), 1).value(0).startsWith(cabecalho),
+                 qPrintable(previa->linhas.join(u'\n')));
+        QCOMPARE(previa->linhasApos(cabecalho, 3),
+                 (QStringList{QStringLiteral("1001 | Arroz"), QStringLiteral("1001 | Arroz"), QStringLiteral("1002 | Feijão")}));
     }
 
     // ---------------------------------------------------------------- check-lists
@@ -568,6 +631,22 @@ private Q_SLOTS:
         QCOMPARE(w.Atalhos().contains(aExportar), linhas > 0);
     }
 
+    // Generating closes the check-list and names the inventory it created.
+    void checkListGeraInventario()
+    {
+        checkLists();
+        TFrmRelCheckListConsulta w;
+        w.EdtIdCheckList->setText(QStringLiteral("1"));
+        w.Carregar();
+        roteiro->ResponderSim();
+        w.LblGerarInventario->click();
+        const int novo = cnt().Escalar(QStringLiteral("select max(CodInventario) from Inventario")).toInt();
+        QVERIFY(novo > inv2);
+        QCOMPARE(roteiro->Ultima()->texto, QStringLiteral("Inventário %1, gerado com sucesso!!!").arg(novo));
+        QCOMPARE(w.CbStatusCheckList->currentIndex(), 2);
+        QVERIFY(!w.GrpFechamento->isEnabled());
+    }
+
     void checkListFinalizado()
     {
         checkLists();
@@ -609,10 +688,25 @@ private Q_SLOTS:
         QCOMPARE(w.EdtEndCont->text(), QStringLiteral("1"));
         QCOMPARE(w.LblPercCont->text(), QStringLiteral("50.00%"));
         QCOMPARE(w.EdtEndAssertivo->text(), QStringLiteral("1"));
-        QCOMPARE(w.EdtEndRecont->text(), QStringLiteral("1")); // total minus accurate
+        // The never-counted address is pending, not waiting for a recount.
+        QCOMPARE(w.EdtEndRecont->text(), QStringLiteral("0"));
+        QCOMPARE(w.LblPercRec->text(), QStringLiteral("0.00%"));
         QCOMPARE(linhas(w.DBGrid2->Dados(), {QStringLiteral("Usuario"), QStringLiteral("Contagem")}), QStringLiteral("bia|1"));
         QVERIFY(w.TmAtualizazarAnalise->isActive());
         QVERIFY(w.ChtEnderecos->chart() && w.ChtUsuarios->chart());
+
+        // A count that differs from the stock leaves its address open: it waits for a recount.
+        TInventario::SalvarContagens(geo, {ContagemPendente{1002, QStringLiteral("0202"), QString(), {}, {}, 0, 5}},
+                                     QStringLiteral("ana carolina de souza"));
+        w.TmAtualizazarAnaliseTimer();
+        QCOMPARE(w.EdtEndCont->text() + u'|' + w.EdtEndAssertivo->text() + u'|' + w.EdtEndRecont->text(), QStringLiteral("2|1|1"));
+        QCOMPARE(w.LblPercAssert->text() + u'|' + w.LblPercRec->text(), QStringLiteral("50.00%|50.00%"));
+        // The per-user grid's caption and the chart naming each user in full.
+        QCOMPARE(w.DBGrid2->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usuário"));
+        auto *categorias = qobject_cast<QBarCategoryAxis *>(w.ChtUsuarios->chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(categorias);
+        QVERIFY(!categorias->truncateLabels());
+        QCOMPARE(categorias->categories(), (QStringList{QStringLiteral("bia"), QStringLiteral("ana carolina de souza")}));
         w.close();
         QVERIFY(!w.TmAtualizazarAnalise->isActive());
     }

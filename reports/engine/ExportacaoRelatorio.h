@@ -7,12 +7,10 @@
 class DocumentoRelatorio;
 struct DefinicaoRelatorio;
 
-enum class FormatoExportacao { Pdf, Xlsx, Csv, Html, Jpeg };
-
 // The "Relatorio" folder of the program folder, with a trailing separator; created when absent.
 QString PastaRelatorio();
-// The proposed file of an export: the report title + ".Pdf", ".xlsx", ".csv", ".html", ".jpg",
-// in PastaRelatorio().
+// The proposed file of an export, in PastaRelatorio(): the definition's own name for the
+// format when it sets one, else the report title + ".Pdf", ".xlsx", ".csv", ".html", ".jpg".
 QString ArquivoPadrao(const DefinicaoRelatorio &definicao, FormatoExportacao formato);
 // The save-dialog filter and default suffix of each format.
 QString FiltroExportacao(FormatoExportacao formato);

@@ -101,7 +101,7 @@ void TFrmRelBase::keyPressEvent(QKeyEvent *evento)
     switch (evento->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        focusNextChild();
+        focarProximo();
         evento->accept();
         return;
     case Qt::Key_Escape:
@@ -110,6 +110,20 @@ void TFrmRelBase::keyPressEvent(QKeyEvent *evento)
         return;
     default:
         QDialog::keyPressEvent(evento);
+    }
+}
+
+// The next control of this window that takes the Tab key, wrapping after the last. Inside
+// a frame window the focus chain runs on into the frame's other windows: the focus must
+// stay here, where Esc closes.
+void TFrmRelBase::focarProximo()
+{
+    QWidget *atual = focusWidget() ? focusWidget() : this;
+    for (QWidget *w = atual->nextInFocusChain(); w != atual; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
     }
 }
 

@@ -80,7 +80,11 @@ void TFrmQrpListaEndereco::Button1Click()
 
 DefinicaoRelatorio TFrmQrpListaEndereco::MontarRelatorio()
 {
-    return RelComum::Tabela(windowTitle(), QStringLiteral("Lista de Endereços"), QStringLiteral("WMS - TORVAN"),
-                            {RelComum::Coluna(QStringLiteral("Endereço"), QStringLiteral("Endereco"), 60),
-                             RelComum::Coluna(QStringLiteral("Setor"), QStringLiteral("nmEnderecoTipo"), 80)});
+    DefinicaoRelatorio d = RelComum::Tabela(windowTitle(), QStringLiteral("Lista de Endereços"), QStringLiteral("WMS - TORVAN"),
+                                            {RelComum::Coluna(QStringLiteral("Endereço"), QStringLiteral("Endereco"), 60),
+                                             RelComum::Coluna(QStringLiteral("Setor"), QStringLiteral("nmEnderecoTipo"), 80)});
+    d.arquivosExportacao = {{FormatoExportacao::Html, QStringLiteral("Lista Endereco_Arvio.Html")},
+                            {FormatoExportacao::Jpeg, QStringLiteral("Lista Endereco_Arvio.Jpg")},
+                            {FormatoExportacao::Csv, QStringLiteral("Lista Endereco_Arvio.CSV")}};
+    return d;
 }

@@ -1,14 +1,14 @@
-// The report engine: layout into pages, and every output read back.
-#include "ApoioRelatorios.h"
+// The report engine alone (no window code): layout into pages, and every output read back.
+#include "../ApoioRelatorios.h"
+#include "ArquivoSeguro.h"
 #include "BancoTeste.h"
+#include "Erro.h"
 #include "DocumentoRelatorio.h"
 #include "EmailRelatorio.h"
 #include "ExportacaoRelatorio.h"
 #include "PastaPrograma.h"
-#include "RelatorioExemplo.h"
+#include "../RelatorioExemplo.h"
 #include "RenderizadorRelatorio.h"
-#include "RoteiroMensagens.h"
-#include "TfrmVisualizarRelatorio.h"
 
 #include <QAction>
 #include <QDir>
@@ -141,6 +141,33 @@ private slots:
         QCOMPARE(texto.count(QLatin1Char('\f')), doc.TotalPaginas());
     }
 
+    // A right-aligned number and the left-aligned text of the next column keep a gap: the
+    // rows read back whole, word by word.
+    void colunasSeparadas()
+    {
+        DocumentoRelatorio doc(RelatorioExemplo::definicao(3, false));
+        const std::vector<PrimitivaPagina> &primitivas = doc.Pagina(0).primitivas;
+        QList<double> linhasDeColunas;   // the column header's line and the first row's
+        for (const PrimitivaPagina &p : primitivas)
+            if (p.texto == QStringLiteral("Validade") || p.texto == QStringLiteral("1 - Produto nº 1"))
+                linhasDeColunas << p.area.top();
+        QCOMPARE(linhasDeColunas.size(), 2);
+        for (const PrimitivaPagina &a : primitivas)
+            for (const PrimitivaPagina &b : primitivas)
+                if (a.tipo == PrimitivaPagina::Tipo::Texto && b.tipo == PrimitivaPagina::Tipo::Texto && a.area.top() == b.area.top()
+                    && linhasDeColunas.contains(a.area.top()) && a.area.left() < b.area.left())
+                    QVERIFY2(b.area.left() - a.area.right() >= 1.5 - 1e-9, qPrintable(a.texto + u'|' + b.texto));
+        const QString pdf = arquivo(QStringLiteral("colunas.pdf"));
+        QVERIFY(GerarPdf(doc, pdf));
+        QStringList linhas;
+        for (const QString &l : QString::fromUtf8(executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}))
+                                    .split(u'\n'))
+            linhas << l.simplified();
+        for (const QString &esperada : {QStringLiteral("Produto Validade Estoque Setor"), QStringLiteral("1 - Produto nº 1 02/01/2025 1,50 Setor A"),
+                                        QStringLiteral("3 - Produto nº 3 04/01/2025 4,50 Setor C")})
+            QVERIFY2(linhas.contains(esperada), qPrintable(esperada + QStringLiteral("\n---\n") + linhas.join(u'\n')));
+    }
+
     // Printing goes through QPrinter and keeps the chosen page range.
     void impressaoComIntervalo()
     {
@@ -251,6 +278,50 @@ private slots:
         }
     }
 
+    // Cancelling any export leaves no file: the PDF and HTML are never committed, the pages
+    // of a JPEG export already written are removed.
+    void exportacaoCancelada_data()
+    {
+        QTest::addColumn<int>("formato");
+        QTest::newRow("pdf") << int(FormatoExportacao::Pdf);
+        QTest::newRow("html") << int(FormatoExportacao::Html);
+        QTest::newRow("jpeg") << int(FormatoExportacao::Jpeg);
+    }
+    void exportacaoCancelada()
+    {
+        QFETCH(int, formato);
+        QTemporaryDir pasta;
+        DocumentoRelatorio doc(RelatorioExemplo::definicao(120));
+        QVERIFY(doc.TotalPaginas() >= 3);
+        int chamadas = 0;
+        const auto aposDuasPaginas = [&](int, int) { return ++chamadas < 2; };
+        QVERIFY(!Exportar(doc, FormatoExportacao(formato), pasta.filePath(QStringLiteral("cancelado.x")), aposDuasPaginas));
+        QCOMPARE(chamadas, 2);
+        QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // Every export writes through one helper: a whole file or none, with the file and the reason.
+    void arquivoSeguro()
+    {
+        const QString caminho = arquivo(QStringLiteral("seguro.txt"));
+        ArquivoSeguro::Gravar(caminho, "antigo");
+        {
+            ArquivoSeguro a(caminho);
+            a.Escrever("novo");
+        }   // never confirmed: the old file stays
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("antigo"));
+        const QString semPasta = arquivo(QStringLiteral("nao-existe/x.txt"));
+        try {
+            ArquivoSeguro::Gravar(semPasta, "x");
+            QFAIL("sem erro");
+        } catch (const Erro &e) {
+            QVERIFY2(e.mensagem().startsWith(QStringLiteral("Não foi possível criar o arquivo \"%1\": ").arg(semPasta)),
+                     qPrintable(e.mensagem()));
+        }
+    }
+
     void arquivoPadraoNaPastaRelatorio()
     {
         PastaPrograma::definir(m_dir.path());
@@ -260,47 +331,6 @@ private slots:
     }
 
     // --- e-mail
-
-    // The preview writes the PDF in the "Relatorio" folder and sends it to the account the user
-    // confirms (the warehouse's account, corrected here to the local server).
-    void emailPelaPrevia()
-    {
-        BancoTeste::Ambiente ambiente(BancoTeste::Conteudo::Demo);
-        const quint16 porta = portaLivre();
-        QProcess servidor;
-        iniciarPython(servidor, {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"), QStringLiteral("-l"),
-                                 QStringLiteral("127.0.0.1:%1").arg(porta)});
-        QVERIFY(aguardarPorta(porta));
-
-        RoteiroMensagens roteiro;
-        QString destinatariosPropostos;
-        roteiro.RoteirizarDialogo([&](QDialog &d) {
-            destinatariosPropostos = d.findChild<QLineEdit *>(QStringLiteral("EdtDestinatarios"))->text();
-            d.findChild<QLineEdit *>(QStringLiteral("EdtServidor"))->setText(QStringLiteral("127.0.0.1"));
-            d.findChild<QSpinBox *>(QStringLiteral("EdtPorta"))->setValue(porta);
-            d.findChild<QLineEdit *>(QStringLiteral("EdtDestinatarios"))
-                ->setText(QStringLiteral("gerente@arvio.local; estoque@arvio.local"));
-            return int(QDialog::Accepted);
-        });
-        TfrmVisualizarRelatorio previa(RelatorioExemplo::definicao(30));
-        previa.findChild<QAction *>(QStringLiteral("AcEmail"))->trigger();
-        QCOMPARE(roteiro.Textos(), QStringList{QStringLiteral("E-mail enviado.")});
-        QVERIFY(!destinatariosPropostos.isEmpty());
-        QVERIFY(QFile::exists(PastaRelatorio() + QStringLiteral("Relatório Estoque por Lote.Pdf")));
-        QCOMPARE(ContaEmail::DoSistema().servidor, QStringLiteral("127.0.0.1"));   // remembered by the station
-
-        QTest::qWait(300);   // the server prints what it received
-        servidor.terminate();
-        servidor.waitForFinished(5000);
-        const QString recebido = QString::fromUtf8(servidor.readAll());
-        for (const QString &esperado :
-             {QStringLiteral("From: <wms@arvio.local>"), QStringLiteral("To: <gerente@arvio.local>, <estoque@arvio.local>"),
-              QStringLiteral("Content-Type: application/pdf"), QStringLiteral("Content-Transfer-Encoding: base64"),
-              QStringLiteral("JVBERi0"),   // "%PDF-"
-              QStringLiteral("Email enviado pelo Torvan WMS"), QStringLiteral("Subject: =?UTF-8?B?UmVsYXTDs3JpbyBFc3RvcXVlIHBvciBMb3Rl?="),
-              QStringLiteral("filename=\"Relatório Estoque por Lote.Pdf\"")})
-            QVERIFY2(recebido.contains(esperado), qPrintable(esperado + QStringLiteral("\n---\n") + recebido.left(3000)));
-    }
 
     void emailRecusado_data()
     {
@@ -357,55 +387,6 @@ private slots:
         QCOMPARE(lembrada.servidor, QStringLiteral("smtp.filial.local"));
         QCOMPARE(lembrada.destinatarios, conta.destinatarios);
         QCOMPARE(lembrada.senha, QStringLiteral("Estoque#2024"));   // never kept by the station
-    }
-
-    // --- preview
-
-    void previaNavegaEExporta()
-    {
-        PastaPrograma::definir(m_dir.path());
-        RoteiroMensagens roteiro;
-        TfrmVisualizarRelatorio previa(RelatorioExemplo::definicao(120));
-        const int total = previa.Documento().TotalPaginas();
-        QCOMPARE(previa.PaginaAtual(), 0);
-        auto acionar = [&](const char *nome) { previa.findChild<QAction *>(QLatin1String(nome))->trigger(); };
-        acionar("AcProxima");
-        QCOMPARE(previa.PaginaAtual(), 1);
-        acionar("AcUltima");
-        QCOMPARE(previa.PaginaAtual(), total - 1);
-        acionar("AcProxima");
-        QCOMPARE(previa.PaginaAtual(), total - 1);
-        acionar("AcPrimeira");
-        QCOMPARE(previa.PaginaAtual(), 0);
-
-        // The proposed file, replaced without a question.
-        const QString pdf = PastaRelatorio() + QStringLiteral("Relatório Estoque por Lote.Pdf");
-        QFile velho(pdf);
-        QVERIFY(velho.open(QIODevice::WriteOnly));
-        velho.write("velho");
-        velho.close();
-        roteiro.EscolherArquivo(pdf);
-        acionar("AcExportarPdf");
-        QCOMPARE(roteiro.pedidosArquivo.size(), 1);
-        QCOMPARE(roteiro.pedidosArquivo.last().pasta, pdf);
-        QVERIFY(!roteiro.pedidosArquivo.last().confirmarSubstituicao);
-        QVERIFY2(roteiro.exibidas.isEmpty(), qPrintable(roteiro.Textos().join(QLatin1Char('\n'))));
-        QFile novo(pdf);
-        QVERIFY(novo.open(QIODevice::ReadOnly));
-        QVERIFY(novo.readAll().startsWith("%PDF-"));
-
-        // A failed export shows its reason and leaves no file.
-        const QString semPasta = m_dir.filePath(QStringLiteral("nao-existe/relatorio.csv"));
-        roteiro.EscolherArquivo(semPasta);
-        acionar("AcExportarCsv");
-        QCOMPARE(roteiro.exibidas.size(), 1);
-        QCOMPARE(roteiro.exibidas.last().icone, IconeMensagem::Erro);
-        QVERIFY2(roteiro.exibidas.last().texto.contains(semPasta), qPrintable(roteiro.exibidas.last().texto));
-        QVERIFY(!QFile::exists(semPasta));
-
-        // Cancelled dialog: nothing happens.
-        acionar("AcExportarXlsx");
-        QCOMPARE(roteiro.exibidas.size(), 1);
     }
 
     void valoresFormatados_data()

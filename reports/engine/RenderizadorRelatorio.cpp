@@ -1,5 +1,6 @@
 #include "RenderizadorRelatorio.h"
 
+#include "ArquivoSeguro.h"
 #include "DocumentoRelatorio.h"
 #include "Erro.h"
 
@@ -10,7 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QFile>
 
 namespace {
 
@@ -28,18 +29,6 @@ QPageLayout layoutDoDocumento(DocumentoRelatorio &documento)
     const PaginaDefinicao &p = documento.Definicao().pagina;
     const QPageSize tamanho(QSizeF(p.largura, p.altura), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     return QPageLayout(tamanho, p.orientacao, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-void gravarSaveFile(QSaveFile &arquivo, const QString &caminho)
-{
-    if (!arquivo.commit())
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, arquivo.errorString()));
-}
-
-void abrirSaveFile(QSaveFile &arquivo, const QString &caminho)
-{
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw Erro(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(caminho, arquivo.errorString()));
 }
 
 bool avisar(const ProgressoRelatorio &progresso, int feitos, int total)
@@ -110,12 +99,11 @@ void DesenharPagina(QPainter &painter, const PaginaRelatorio &pagina, const std:
 
 bool GerarPdf(DocumentoRelatorio &documento, const QString &caminho, const ProgressoRelatorio &progresso)
 {
-    QSaveFile arquivo(caminho);
-    abrirSaveFile(arquivo, caminho);
+    ArquivoSeguro arquivo(caminho);
     const int total = documento.TotalPaginas();
     bool cancelado = false;
     {
-        QPdfWriter pdf(&arquivo);
+        QPdfWriter pdf(&arquivo.Dispositivo());
         pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
         pdf.setResolution(300);
         pdf.setTitle(documento.Definicao().titulo);
@@ -134,10 +122,10 @@ bool GerarPdf(DocumentoRelatorio &documento, const QString &caminho, const Progr
         painter.end();
     }
     if (cancelado) {
-        arquivo.cancelWriting();
+        arquivo.Cancelar();
         return false;
     }
-    gravarSaveFile(arquivo, caminho);
+    arquivo.Confirmar();
     return true;
 }
 
@@ -148,6 +136,7 @@ QStringList GerarJpeg(DocumentoRelatorio &documento, const QString &caminho, int
     const QString sufixo = info.suffix().isEmpty() ? QStringLiteral("jpg") : info.suffix();
     const int total = documento.TotalPaginas();
     QStringList gravados;
+    bool cancelado = false;
     documento.ParaCadaPagina([&](const PaginaRelatorio &pagina) {
         const QString nome = pagina.numero == 1 ? caminho
                                                 : base + QStringLiteral("_%1.").arg(pagina.numero) + sufixo;
@@ -161,18 +150,22 @@ QStringList GerarJpeg(DocumentoRelatorio &documento, const QString &caminho, int
             painter.setRenderHint(QPainter::TextAntialiasing);
             DesenharPagina(painter, pagina, documento.Fontes());
         }
-        QSaveFile arquivo(nome);
-        abrirSaveFile(arquivo, nome);
-        QImageWriter escritor(&arquivo, "jpeg");
+        ArquivoSeguro arquivo(nome);
+        QImageWriter escritor(&arquivo.Dispositivo(), "jpeg");
         escritor.setQuality(90);
-        if (!escritor.write(imagem)) {
-            arquivo.cancelWriting();
+        if (!escritor.write(imagem))
             throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nome, escritor.errorString()));
-        }
-        gravarSaveFile(arquivo, nome);
+        arquivo.Confirmar();
         gravados << nome;
-        return avisar(progresso, pagina.numero, total);
+        cancelado = !avisar(progresso, pagina.numero, total);
+        return !cancelado;
     });
+    // A cancelled export leaves no pages behind.
+    if (cancelado) {
+        for (const QString &g : std::as_const(gravados))
+            QFile::remove(g);
+        gravados.clear();
+    }
     return gravados;
 }
 
