@@ -1,6 +1,6 @@
 #include "TfrmPrincipal.h"
 
-#include "Mensagens.h"
+#include "ContagemNoColetor.h"
 #include "PastaPrograma.h"
 
 #include <QAction>
@@ -67,7 +67,7 @@ void TfrmPrincipal::criarMenus()
         contagem->setObjectName(QStringLiteral("mniContagem"));
         contagem->setVisible(false);
         connect(contagem, &QAction::triggered, this, [this] {
-            Mensagens::Informacao(QStringLiteral("Realize a Contagem no Módulo Coletor..."), QString(), this);
+            MostrarContagemNoColetor(this);
         });
     }
 

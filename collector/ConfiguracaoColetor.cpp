@@ -3,6 +3,7 @@
 #include "Erro.h"
 
 #include <QDir>
+#include <QNetworkInterface>
 #include <QSettings>
 
 namespace {
@@ -31,6 +32,7 @@ ConfiguracaoColetor ConfiguracaoColetor::Ler(const QString &arquivoIni, const QS
     }
     c.certificado = caminho(ini.value(QStringLiteral("Certificado")).toString(), pastaPrograma);
     c.chave = caminho(ini.value(QStringLiteral("Chave")).toString(), pastaPrograma);
+    c.url = ini.value(QStringLiteral("Url")).toString().trimmed();
     const QString tempo = ini.value(QStringLiteral("TempoSessao")).toString().trimmed();
     if (!tempo.isEmpty()) {
         bool ok = false;
@@ -40,4 +42,29 @@ ConfiguracaoColetor ConfiguracaoColetor::Ler(const QString &arquivoIni, const QS
         c.minutosSessao = m;
     }
     return c;
+}
+
+bool ConfiguracaoColetor::Configurado(const QString &arquivoIni)
+{
+    QSettings ini(arquivoIni, QSettings::IniFormat);
+    return ini.childGroups().contains(QStringLiteral("Coletor"));
+}
+
+QString ConfiguracaoColetor::EnderecoAcesso(quint16 portaEscutada) const
+{
+    if (!url.isEmpty())
+        return url.endsWith(u'/') ? url : url + u'/';
+    QString host = endereco.toString();
+    if (endereco == QHostAddress::Any || endereco == QHostAddress::AnyIPv4 || endereco == QHostAddress::AnyIPv6) {
+        host = QStringLiteral("127.0.0.1");
+        const auto enderecos = QNetworkInterface::allAddresses();
+        for (const QHostAddress &a : enderecos)
+            if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
+                host = a.toString();
+                break;
+            }
+    } else if (endereco.protocol() == QAbstractSocket::IPv6Protocol) {
+        host = u'[' + host + u']';
+    }
+    return (https() ? QStringLiteral("https://") : QStringLiteral("http://")) + host + u':' + QString::number(portaEscutada) + u'/';
 }

@@ -105,6 +105,17 @@ ServicoColetor::Resposta ServicoColetor::Atender(const Requisicao &req)
 
 // ---------------------------------------------------------------- sessions
 
+void ServicoColetor::EncerrarSessoesInativas()
+{
+    try {
+        const int n = TColetorSessao::EncerrarInativas(m_relogio.agora().addSecs(-qint64(m_minutosSessao) * 60));
+        if (n > 0)
+            LogInfo(QStringLiteral("[Coletor] %1 sessões inativas encerradas.").arg(n));
+    } catch (const Erro &) {
+        // logged by the domain class; tried again at the next round
+    }
+}
+
 ServicoColetor::Resposta ServicoColetor::login(const Requisicao &req)
 {
     const EntradaColetor::Login l = EntradaColetor::LerLogin(req.corpo);

@@ -45,6 +45,8 @@ public:
     ~ServicoColetor();
 
     Resposta Atender(const Requisicao &req);
+    // Removes the sessions idle for longer than the time-out (run now and then).
+    void EncerrarSessoesInativas();
 
     int MinutosSessao() const { return m_minutosSessao; }
 

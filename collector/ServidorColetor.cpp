@@ -8,10 +8,10 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
-#include <QNetworkInterface>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
+#include <QTimer>
 
 static void iniciarRecursos() { Q_INIT_RESOURCE(coletor); }
 
@@ -59,6 +59,9 @@ ServidorColetor::ServidorColetor(const ConfiguracaoColetor &configuracao, const 
     , m_servico(std::make_unique<ServicoColetor>(relogio, configuracao.minutosSessao))
 {
     iniciarRecursos();
+    auto *limpeza = new QTimer(this);
+    connect(limpeza, &QTimer::timeout, this, [this] { m_servico->EncerrarSessoesInativas(); });
+    limpeza->start(10 * 60 * 1000);
 }
 
 ServidorColetor::~ServidorColetor() = default;
@@ -92,21 +95,7 @@ quint16 ServidorColetor::Iniciar()
 
 QString ServidorColetor::EnderecoAcesso() const
 {
-    QString host = m_configuracao.endereco.toString();
-    if (m_configuracao.endereco == QHostAddress::Any || m_configuracao.endereco == QHostAddress::AnyIPv4
-        || m_configuracao.endereco == QHostAddress::AnyIPv6) {
-        host = QStringLiteral("127.0.0.1");
-        const auto enderecos = QNetworkInterface::allAddresses();
-        for (const QHostAddress &a : enderecos)
-            if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
-                host = a.toString();
-                break;
-            }
-    } else if (m_configuracao.endereco.protocol() == QAbstractSocket::IPv6Protocol) {
-        host = u'[' + host + u']';
-    }
-    return (m_configuracao.https() ? QStringLiteral("https://") : QStringLiteral("http://")) + host + u':'
-           + QString::number(m_porta) + u'/';
+    return m_configuracao.EnderecoAcesso(m_porta);
 }
 
 void ServidorColetor::responder(const QHttpServerRequest &request, QTcpSocket *socket, int status, const QByteArray &tipo,

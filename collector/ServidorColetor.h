@@ -23,8 +23,7 @@ public:
 
     // Listens as configured; throws Erro with the reason. Returns the port.
     quint16 Iniciar();
-    // "http(s)://address:port/" to open on a phone (the first non-local IPv4 address when
-    // listening on every address).
+    // "http(s)://address:port/" to open on a phone (ConfiguracaoColetor::EnderecoAcesso).
     QString EnderecoAcesso() const;
 
 protected:

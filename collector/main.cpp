@@ -1,6 +1,7 @@
 // arvio-coletor: the counting web service for phones and handhelds.
 #include "ConfiguracaoColetor.h"
 #include "Erro.h"
+#include "Esquema.h"
 #include "Funcoes.h"
 #include "Log.h"
 #include "PastaPrograma.h"
@@ -67,6 +68,9 @@ int main(int argc, char *argv[])
         const ConfiguracaoColetor configuracao = ConfiguracaoColetor::Ler(PastaPrograma::arquivoConfiguracao(), PastaPrograma::caminho());
         static RelogioIntocado relogio;
         TdmPrincipal::Criar(&relogio);
+        // A database made before the service existed gets its two tables.
+        if (Esquema::CriarTabelasColetor(TdmPrincipal::Instancia().cntPrincipal()))
+            LogInfo(QStringLiteral("[Coletor] Tabelas tbColetorSessao e tbColetorEnvio criadas."));
         ServidorColetor servidor(configuracao, RelogioColetor::real());
         servidor.Iniciar();
         const QString endereco = servidor.EnderecoAcesso();

@@ -27,6 +27,29 @@ QString Script(Motor motor)
 
 QString Referencia() { return recurso(QStringLiteral("reference.sql")); }
 
+bool CriarTabelasColetor(Conexao &conexao)
+{
+    try {
+        conexao.Escalar(QStringLiteral("select count(*) from tbColetorEnvio where 1 = 0"));
+        return false;
+    } catch (const Erro &) {
+        // not there yet
+    }
+    const QString script = Script(conexao.motor());
+    const qsizetype inicio = script.indexOf(QStringLiteral("-- Counting web service (arvio-coletor)"));
+    if (inicio < 0)
+        throw Erro(QStringLiteral("Script do esquema sem as tabelas do coletor."));
+    // The section runs from its heading to the next heading (or the end of the script).
+    const QString separador = QStringLiteral("\n-- -----");
+    const qsizetype fimCabecalho = script.indexOf(separador, inicio);
+    const qsizetype fim = fimCabecalho < 0 ? -1 : script.indexOf(separador, fimCabecalho + separador.size());
+    const qsizetype linha = script.lastIndexOf(u'\n', inicio);
+    Transacao t(conexao);
+    conexao.ExecutarScript(script.mid(linha + 1, fim < 0 ? -1 : fim - linha - 1));
+    t.Commit();
+    return true;
+}
+
 void Criar(Conexao &conexao)
 {
     Transacao t(conexao);

@@ -323,10 +323,9 @@ async function adicionar(enderecoVazio) {
       linha.nome = r.nome || '';
       if (r.produto) linha.produtoAchado = r.produto;
     } catch (e) {
-      if (e instanceof ErroServico) {
-        if (e.status !== 401) { aviso(e.message); }
-        return;
-      }
+      // A refused line is fixed now; without the service (network, session, server) the
+      // line waits in the list and the batch is checked when sent.
+      if (e instanceof ErroServico && e.status === 422) { aviso(e.message); return; }
     }
   }
   linha.chave = chaveDe(linha);

@@ -4,6 +4,7 @@
 #include "ConfiguracaoColetor.h"
 #include "RelogioColetor.h"
 #include "ServidorColetor.h"
+#include "TInventario.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -305,6 +306,10 @@ private Q_SLOTS:
         // The stock each count was taken against is kept, as for the workbench's counts.
         QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from InventarioContagemEstoque")), 3);
         QVERIFY(amb->lerLog().contains(QStringLiteral("ANA CONTADORA gravou 3 contagens")));
+        // Like any other counts: the dashboard's counts per user and the workbench's item list.
+        QCOMPARE(linhasDe(TInventario::AnaliseGeograficoUsuario(), {QStringLiteral("Usuario"), QStringLiteral("Contagem")}),
+                 QStringLiteral("ANA CONTADORA|3"));
+        QCOMPARE(TInventario::PegarItensEndereco(inv).RecordCount() >= 3, true);
 
         // The same product, address and lot twice in one batch: the later quantity stands.
         const Resposta r2 = c.post(QStringLiteral("/api/contagens"),
@@ -519,9 +524,11 @@ private Q_SLOTS:
     }
 
     // Two instances of the service on one database: the session opened on one serves on the
-    // other, and a batch sent to one and again to the other is stored once.
+    // other, and a batch sent to one and again to the other is stored once. The first one
+    // also gives a database made before the service its two tables.
     void duasInstancias()
     {
+        cnt().ExecutarScript(QStringLiteral("drop table tbColetorSessao;\ndrop table tbColetorEnvio;"));
         {
             QSettings ini(amb->pasta() + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat);
             ini.setValue(QStringLiteral("Coletor/Endereco"), QStringLiteral("127.0.0.1"));
@@ -558,6 +565,7 @@ private Q_SLOTS:
         const QString log = amb->lerLog();
         QVERIFY(log.contains(QStringLiteral("[Coletor] Serviço de contagem iniciado em http://127.0.0.1:")));
         QVERIFY(log.contains(QStringLiteral("[Coletor] Serviço de contagem encerrado.")));
+        QCOMPARE(log.count(QStringLiteral("[Coletor] Tabelas tbColetorSessao e tbColetorEnvio criadas.")), 1);
     }
 };
 
