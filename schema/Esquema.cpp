@@ -27,6 +27,16 @@ QString Script(Motor motor)
 
 QString Referencia() { return recurso(QStringLiteral("reference.sql")); }
 
+bool Existe(Conexao &conexao)
+{
+    try {
+        conexao.Escalar(QStringLiteral("select count(*) from tbUsuario where 1 = 0"));
+        return true;
+    } catch (const Erro &) {
+        return false;
+    }
+}
+
 bool CriarTabelasColetor(Conexao &conexao)
 {
     try {

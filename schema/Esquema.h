@@ -14,6 +14,8 @@ QString Script(Motor motor);
 QString Referencia();
 // Creates everything on an empty database, in one transaction.
 void Criar(Conexao &conexao);
+// Whether the database already holds the schema (its users table).
+bool Existe(Conexao &conexao);
 // Creates the counting web service's own tables on a database made before they existed
 // (the part of the engine's script after its "Counting web service" heading), in one
 // transaction. Returns whether anything was created.

@@ -3,12 +3,14 @@
 //   arvio-db [--pasta DIR] init-sqlite ARQUIVO   creates an SQLite database with the schema and
 //                                                writes cntPrincipal.udl and ArvioWMS.ini
 //   arvio-db [--pasta DIR] schema                creates the schema on the database of cntPrincipal.udl
-//   arvio-db [--pasta DIR] demo                  loads the demo warehouse
+//   arvio-db [--pasta DIR] demo                  loads the demo warehouse (creating the schema
+//                                                when the database has none)
 //   arvio-db [--pasta DIR] gerar --positions N [--seed S]
 //                                                loads a generated warehouse of N stock positions
 //   arvio-db [--pasta DIR] udl-postgres HOST PORTA BANCO USUARIO
 //                                                writes cntPrincipal.udl for a server (password
 //                                                from the environment variable ARVIO_DB_SENHA)
+//                                                and creates the database when it is missing
 #include "Conexao.h"
 #include "DadosDemo.h"
 #include "DataLink.h"
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTextStream>
 
@@ -51,6 +54,28 @@ std::unique_ptr<Conexao> conectar()
     const QString pasta = PastaPrograma::caminho();
     const QString provider = DataLink::lerProvider(pasta + QStringLiteral("cntPrincipal.udl"));
     return Conexao::conectar(DataLink::interpretar(provider, pasta), QStringLiteral("arvio-db"));
+}
+
+// Creates the server's database when it does not exist yet, connecting to the server's
+// maintenance database with the same user. The name becomes an identifier, so only plain
+// names are accepted.
+bool criarBancoPostgres(const QString &host, int porta, const QString &banco, const QString &usuario)
+{
+    static const QRegularExpression nomeSimples(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    if (!nomeSimples.match(banco).hasMatch())
+        throw Erro(QStringLiteral("Nome de banco inválido (use letras, dígitos e _): ") + banco);
+    DadosConexao dados;
+    dados.motor = Motor::PostgreSQL;
+    dados.servidor = host;
+    dados.porta = porta;
+    dados.banco = QStringLiteral("postgres");
+    dados.usuario = usuario;
+    dados.senha = qEnvironmentVariable("ARVIO_DB_SENHA");
+    const auto servidor = Conexao::conectar(dados, QStringLiteral("arvio-db"));
+    if (servidor->Escalar(QStringLiteral("select count(*) from pg_database where datname = :nome"), {{"nome", banco}}).toInt() > 0)
+        return false;
+    servidor->Executar(QStringLiteral("CREATE DATABASE \"") + banco + QStringLiteral("\""));
+    return true;
 }
 
 void escreverIni(const QString &pasta)
@@ -116,6 +141,8 @@ int executar(const QStringList &argumentos)
                          DataLink::montarPostgres(args.at(0), args.at(1).toInt(), args.at(2), args.at(3),
                                                   qEnvironmentVariable("ARVIO_DB_SENHA")));
         escreverIni(pasta);
+        if (criarBancoPostgres(args.at(0), args.at(1).toInt(), args.at(2), args.at(3)))
+            saida() << "Banco criado: " << args.at(2) << "\n";
         return 0;
     }
     if (comando == u"schema") {
@@ -136,7 +163,12 @@ int executar(const QStringList &argumentos)
             return uso();
         if (comando == u"gerar" && opcoes.posicoes <= 0)
             return uso();
-        DadosDemo::Carregar(*conectar(), opcoes);
+        const auto conexao = conectar();
+        if (!Esquema::Existe(*conexao)) {
+            Esquema::Criar(*conexao);
+            saida() << "Esquema criado.\n";
+        }
+        DadosDemo::Carregar(*conexao, opcoes);
         saida() << "Dados carregados.\n";
         return 0;
     }
