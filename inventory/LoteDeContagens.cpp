@@ -93,7 +93,8 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
     if (pLinhas.empty())
         return;
 
-    // The items of the lines with their counts so far: one statement for the whole batch.
+    // The items of the lines, then their counts so far: one statement per table. The keys
+    // lead the join (CROSS JOIN keeps SQLite from scanning the inventory's items per key).
     QHash<Chave, Item> itens;
     LinhasDeValores chaves(QStringLiteral("(:linha, :linha, :linha)"));
     for (const ContagemPendente &linha : pLinhas) {
@@ -104,36 +105,47 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
         }
     }
     QHash<Chave, Item> existentes;
+    QHash<int, Chave> chavePorCodigo;
+    LinhasDeValores codigosExistentes(QStringLiteral("(:linha)"));
     chaves.Abrir(
         m_c,
         [](const QString &linhas) -> QString {
             return QStringLiteral("with chv (CodProduto, Localizacao, Lote) as (values ") + linhas
                    + QStringLiteral(")\n"
-                                    "select itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, itm.Lote, itm.QtdEstoque,\n"
-                                    "    cnt.QtdContagem, max(cnt.NumeroContagem) as NumeroContagem\n"
-                                    "from chv\n"
-                                    "    inner join InventarioItem itm on itm.CodProduto = chv.CodProduto\n"
-                                    "        and itm.Localizacao = chv.Localizacao and itm.Lote = chv.Lote\n"
-                                    "    left join InventarioContagem cnt on cnt.CodInventarioItem = itm.CodInventarioItem\n"
-                                    "where itm.CodInventario = :pCodInventario\n"
-                                    "group by itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, itm.Lote, itm.QtdEstoque,"
-                                    " cnt.QtdContagem");
+                                    "select itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, itm.Lote, itm.QtdEstoque\n"
+                                    "from chv cross join InventarioItem itm\n"
+                                    "where itm.CodInventario = :pCodInventario and itm.CodProduto = chv.CodProduto\n"
+                                    "    and itm.Localizacao = chv.Localizacao and itm.Lote = chv.Lote");
         },
         {{"pCodInventario", m_codInventario}},
         [&](ResultSet &rs) {
             for (rs.First(); !rs.Eof(); rs.Next()) {
+                // One item per key (the table's unique key).
                 const Chave chave{rs.AsInt64(QStringLiteral("CodProduto")), rs.AsString(QStringLiteral("Localizacao")),
                                   rs.AsString(QStringLiteral("Lote"))};
-                // One item per key (the table's unique key): its rows differ by quantity only.
                 Item &item = existentes[chave];
                 item.codigo = rs.AsInteger(QStringLiteral("CodInventarioItem"));
                 item.qtdEstoque = rs.AsInteger(QStringLiteral("QtdEstoque"));
-                if (!rs.IsNull(QStringLiteral("QtdContagem"))) {
+                chavePorCodigo.insert(item.codigo, chave);
+                codigosExistentes.Adicionar({item.codigo});
+            }
+        });
+    if (!codigosExistentes.Vazia())
+        codigosExistentes.Abrir(
+            m_c,
+            [](const QString &linhas) -> QString {
+                return QStringLiteral("select CodInventarioItem, NumeroContagem, QtdContagem from InventarioContagem"
+                                      " where CodInventarioItem in (values ")
+                       + linhas + u')';
+            },
+            {},
+            [&](ResultSet &rs) {
+                for (rs.First(); !rs.Eof(); rs.Next()) {
+                    Item &item = existentes[chavePorCodigo.value(rs.AsInteger(QStringLiteral("CodInventarioItem")))];
                     item.quantidades.insert(rs.AsInteger(QStringLiteral("QtdContagem")));
                     item.maiorNumero = std::max(item.maiorNumero, rs.AsInteger(QStringLiteral("NumeroContagem")));
                 }
-            }
-        });
+            });
 
     // Keys as highest + 1, under the lock: items in the order they first appear, counts in
     // line order, as storing the lines one by one would give them.
