@@ -106,7 +106,7 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
     }
     QHash<Chave, Item> existentes;
     QHash<int, Chave> chavePorCodigo;
-    LinhasDeValores codigosExistentes(QStringLiteral("(:linha)"));
+    LinhasDeValores codigosExistentes(QStringLiteral(":linha"));
     chaves.Abrir(
         m_c,
         [](const QString &linhas) -> QString {
@@ -135,7 +135,7 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
             m_c,
             [](const QString &linhas) -> QString {
                 return QStringLiteral("select CodInventarioItem, NumeroContagem, QtdContagem from InventarioContagem"
-                                      " where CodInventarioItem in (values ")
+                                      " where CodInventarioItem in (")
                        + linhas + u')';
             },
             {},
@@ -193,12 +193,15 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
                               item.dtVencimento, item.qtdEstoque, item.fechar ? 2 : 1});
     }
     LinhasDeValores permanentesNovas(QStringLiteral("(:linha, :linha, NULL)"));
-    LinhasDeValores permanentesTrocadas(QStringLiteral("(:linha, :linha)"));
-    LinhasDeValores fechados(QStringLiteral("(:linha)"));
+    LinhasDeValores permanentesTrocadas(QStringLiteral(":linha"));
+    LinhasDeValores fechados(QStringLiteral(":linha"));
     QList<Item> ordenados = itens.values();
     std::sort(ordenados.begin(), ordenados.end(), [](const Item &a, const Item &b) { return a.codigo < b.codigo; });
     for (const Item &item : std::as_const(ordenados)) {
-        (item.permanenteNova ? permanentesNovas : permanentesTrocadas).Adicionar({item.codigo, item.contagemPermanente});
+        if (item.permanenteNova)
+            permanentesNovas.Adicionar({item.codigo, item.contagemPermanente});
+        else
+            permanentesTrocadas.Adicionar({item.codigo});
         if (item.fechar && !item.novo)
             fechados.Adicionar({item.codigo});
     }
@@ -221,15 +224,16 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
         });
     if (!permanentesTrocadas.Vazia()) {
         const QString motivo = m_limparMotivo ? QStringLiteral(", CdHistorico = NULL") : QString();
+        // The batch's counts took the highest codes: the item's latest is its new standing count.
         permanentesTrocadas.Executar(m_c, [&](const QString &linhas) -> QString {
-            return QStringLiteral("with nov (CodInventarioItem, CodContagem) as (values ") + linhas
-                   + QStringLiteral(")\nupdate InventarioContagemFinal as fnl set CodContagem = nov.CodContagem") + motivo
-                   + QStringLiteral("\nfrom nov where fnl.CodInventarioItem = nov.CodInventarioItem");
+            return QStringLiteral("update InventarioContagemFinal set CodContagem = (select max(cnt.CodContagem) from InventarioContagem cnt"
+                                  " where cnt.CodInventarioItem = InventarioContagemFinal.CodInventarioItem)")
+                   + motivo + QStringLiteral("\nwhere CodInventarioItem in (") + linhas + u')';
         });
     }
     if (!fechados.Vazia())
         fechados.Executar(m_c, [](const QString &linhas) -> QString {
-            return QStringLiteral("update InventarioItem set Status = 2 where CodInventarioItem in (values ") + linhas + u')';
+            return QStringLiteral("update InventarioItem set Status = 2 where CodInventarioItem in (") + linhas + u')';
         });
     EstoqueNaContagem(m_c, m_codInventario, ultimaContagemAnterior).Gravar();
 }
