@@ -87,16 +87,31 @@ std::vector<ContagemPendente> ContagensDoEscopo(int pCodInventario, const std::f
     return contagens;
 }
 
-void SalvarEmLotes(int pCodInventario, const std::vector<ContagemPendente> &pContagens)
+QList<double> SalvarEmLotes(int pCodInventario, const std::vector<ContagemPendente> &pContagens, int pPorLote)
 {
-    constexpr size_t PorLote = 500;
-    for (size_t inicio = 0; inicio < pContagens.size(); inicio += PorLote) {
-        const size_t fim = std::min(pContagens.size(), inicio + PorLote);
-        TInventario::SalvarContagens(pCodInventario,
-                                     std::vector<ContagemPendente>(pContagens.begin() + static_cast<long>(inicio),
-                                                                   pContagens.begin() + static_cast<long>(fim)),
-                                     QStringLiteral("contador"));
+    const size_t porLote = static_cast<size_t>(pPorLote);
+    QList<double> tempos;
+    for (size_t inicio = 0; inicio < pContagens.size(); inicio += porLote) {
+        const size_t fim = std::min(pContagens.size(), inicio + porLote);
+        const std::vector<ContagemPendente> lote(pContagens.begin() + static_cast<long>(inicio),
+                                                 pContagens.begin() + static_cast<long>(fim));
+        QElapsedTimer t;
+        t.start();
+        TInventario::SalvarContagens(pCodInventario, lote, QStringLiteral("contador"));
+        tempos << static_cast<double>(t.nsecsElapsed()) / 1e6;
     }
+    return tempos;
+}
+
+QString Percentis(QList<double> pMs)
+{
+    if (pMs.isEmpty())
+        return QString();
+    std::sort(pMs.begin(), pMs.end());
+    const auto percentil = [&](double p) {
+        return pMs.at(std::min<qsizetype>(pMs.size() - 1, static_cast<qsizetype>(p * static_cast<double>(pMs.size()))));
+    };
+    return QStringLiteral("p50 %1 ms, p99 %2 ms").arg(percentil(0.50), 0, 'f', 1).arg(percentil(0.99), 0, 'f', 1);
 }
 
 ArmazemBench::ArmazemBench(Motor motor, int posicoes, const QString &prefixoBanco)

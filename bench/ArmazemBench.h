@@ -33,8 +33,12 @@ QList<Motor> MotoresDoBench(QList<Motor> pPedidos, const char *pPrograma);
 // the position's number (uncounted ones included) and its stock.
 std::vector<ContagemPendente> ContagensDoEscopo(int pCodInventario, const std::function<int(int pNumero, int pEstoque)> &pContado);
 
-// Stores the counts into inventory pCodInventario in batches of 500, as a station does.
-void SalvarEmLotes(int pCodInventario, const std::vector<ContagemPendente> &pContagens);
+// Stores the counts into inventory pCodInventario in batches of pPorLote (500 by default),
+// as a station does; returns each batch's milliseconds.
+QList<double> SalvarEmLotes(int pCodInventario, const std::vector<ContagemPendente> &pContagens, int pPorLote = 500);
+
+// "p50 X ms, p99 Y ms" of a list of batch times.
+QString Percentis(QList<double> pMs);
 
 // A program folder with a generated warehouse (DadosDemo) and the gateway open on it; the
 // folder, and on PostgreSQL the database (named prefixo + process id, on the server that

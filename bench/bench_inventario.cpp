@@ -26,12 +26,14 @@
 #include "TdmPrincipal.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -59,6 +61,13 @@ void finalizarReferencia(Conexao &c, int codigo)
                                           " where edr.CodInventario = ")
                            + inv;
     const auto maximo = [&](const char *sql) { return QString::number(c.Escalar(QString::fromLatin1(sql), {}, 0).toLongLong()); };
+    // Tables written in bulk are read back below: their statistics are refreshed first, as
+    // the domain does, so that no statement is planned on statistics of an empty table.
+    const auto estatisticas = [&](const QStringList &tabelas) {
+        const QString sql = c.dialeto().atualizarEstatisticas(tabelas);
+        if (!sql.isEmpty())
+            c.Executar(sql);
+    };
 
     c.Executar(QStringLiteral("update Inventario set Termino = ") + c.dialeto().agora()
                + QStringLiteral(", Status = 2 where CodInventario = ") + inv);
@@ -68,6 +77,7 @@ void finalizarReferencia(Conexao &c, int codigo)
                + base + QStringLiteral(" + row_number() over (order by est.LOCALIZACAO, est.COD_PROD, est.LOTE), ") + inv
                + QStringLiteral(", est.COD_PROD, est.LOCALIZACAO, coalesce(est.LOTE, ''), est.DTFAB, est.DTVENCTO, est.QUANTIDADE, 2")
                + escopo + QStringLiteral(" and not exists (select 1 from InventarioItem itm where ") + posicao + u')');
+    estatisticas({QStringLiteral("InventarioItem")});
 
     const QString colunasAjuste = QStringLiteral("insert into Ajuste (CodAjuste, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento,"
                                                  " QtdEstoque, QtdAjuste, DataHora, Usuario, TipoAjuste, Motivo) select ");
@@ -99,6 +109,7 @@ void finalizarReferencia(Conexao &c, int codigo)
     c.Executar(QStringLiteral("insert into InventarioAjuste (CodInventarioItem, CodAjuste) select itm.CodInventarioItem, ") + base
                + QStringLiteral(" + row_number() over (order by itm.CodInventarioItem)") + contados);
 
+    estatisticas({QStringLiteral("Ajuste"), QStringLiteral("InventarioAjuste")});
     const QString somas = QStringLiteral("(select ajs.CodProduto, case when sum(ajs.QtdAjuste) < 0 then 2 else 3 end as CodMotivo,"
                                          " abs(sum(ajs.QtdAjuste)) as Qtd from InventarioItem itm"
                                          " inner join InventarioAjuste lig on lig.CodInventarioItem = itm.CodInventarioItem"
@@ -213,6 +224,8 @@ double contarComEstacoes(const ArmazemBench &ambiente, const std::vector<Contage
     const int codigo = inventario.SalvarEscopo(EscopoInventario{});
     const qint64 repeticoesAntes = Conexao::RepeticoesPorColisao();
     std::atomic<int> falhas{0};
+    std::mutex trava;
+    QList<double> tempos; // of each batch
     const qint64 ms = medir([&] {
         std::vector<std::thread> threads;
         for (int e = 0; e < estacoes; ++e)
@@ -226,7 +239,11 @@ double contarComEstacoes(const ArmazemBench &ambiente, const std::vector<Contage
                     // A station resends a failed batch, as its user would.
                     for (;;) {
                         try {
+                            QElapsedTimer relogio;
+                            relogio.start();
                             TInventario::SalvarContagens(*conexao, codigo, lote, QStringLiteral("estacao%1").arg(e));
+                            const std::lock_guard<std::mutex> g(trava);
+                            tempos << static_cast<double>(relogio.nsecsElapsed()) / 1e6;
                             break;
                         } catch (const Erro &) {
                             ++falhas;
@@ -239,8 +256,10 @@ double contarComEstacoes(const ArmazemBench &ambiente, const std::vector<Contage
     });
     const double porSegundo = static_cast<double>(contagens.size()) * 1000.0 / static_cast<double>(std::max<qint64>(1, ms));
     linha(QStringLiteral("contagens com %1 estação(ões) simultâneas").arg(estacoes), ms,
-          QStringLiteral("%1 contagens/s, %2 tentativas falhas").arg(porSegundo, 0, 'f', 0)
-              .arg(falhas.load() + Conexao::RepeticoesPorColisao() - repeticoesAntes));
+          QStringLiteral("%1 contagens/s, %2 tentativas falhas, lote de uma estação: %3")
+              .arg(porSegundo, 0, 'f', 0)
+              .arg(falhas.load() + Conexao::RepeticoesPorColisao() - repeticoesAntes)
+              .arg(Percentis(tempos)));
     return porSegundo;
 }
 
@@ -281,10 +300,33 @@ void executar(Motor motor, int posicoes, int repeticoes, int estacoes)
     std::vector<ContagemPendente> recontagens;
     std::copy_if(contagens.begin(), contagens.end(), std::back_inserter(recontagens),
                  [](const ContagemPendente &p) { return p.QtdContagem != p.QtdEstoque; });
-    linha(QStringLiteral("contagens (lotes de 500)"), medir([&] { SalvarEmLotes(codigo, contagens); }),
-          QString::number(contagens.size()) + QStringLiteral(" contagens"));
-    linha(QStringLiteral("recontagens das divergentes (lotes de 500)"), medir([&] { SalvarEmLotes(codigo, recontagens); }),
-          QString::number(recontagens.size()) + QStringLiteral(" contagens"));
+    const auto emLotes = [&](const QString &nome, const std::vector<ContagemPendente> &linhas, int inventarioDasLinhas, int porLote) {
+        QList<double> tempos;
+        const qint64 ms = medir([&] { tempos = SalvarEmLotes(inventarioDasLinhas, linhas, porLote); });
+        linha(nome, ms,
+              QStringLiteral("%1 contagens, %2 contagens/s, lote: %3")
+                  .arg(linhas.size())
+                  .arg(static_cast<double>(linhas.size()) * 1000.0 / static_cast<double>(std::max<qint64>(1, ms)), 0, 'f', 0)
+                  .arg(Percentis(tempos)));
+    };
+    emLotes(QStringLiteral("contagens (lotes de 500)"), contagens, codigo, ContagensPorLote);
+    emLotes(QStringLiteral("recontagens das divergentes (lotes de 500)"), recontagens, codigo, ContagensPorLote);
+    // What a station stores at a time: 50 counts, into an inventory of 1 000 other addresses.
+    {
+        TInventario pequeno;
+        pequeno.Data = QDate::currentDate();
+        pequeno.Tipo = 2;
+        pequeno.Usuario = QStringLiteral("bench");
+        EscopoInventario escopoPequeno;
+        ResultSet enderecos = c.Abrir(QStringLiteral("select distinct est.LOCALIZACAO from ESTOQUE est"
+                                                     " inner join tbEndereco edr on edr.nmEndereco = est.LOCALIZACAO"
+                                                     " order by est.LOCALIZACAO desc limit 1000"));
+        for (enderecos.First(); !enderecos.Eof(); enderecos.Next())
+            escopoPequeno.Enderecos << enderecos.AsString(QStringLiteral("LOCALIZACAO"));
+        const int codigoPequeno = pequeno.SalvarEscopo(escopoPequeno);
+        emLotes(QStringLiteral("contagens (lotes de 50)"), ContagensDoEscopo(codigoPequeno, [](int, int estoque) { return estoque; }),
+                codigoPequeno, 50);
+    }
 
     // 3. The item list of the workbench.
     int itens = 0;

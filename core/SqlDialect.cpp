@@ -31,6 +31,7 @@ public:
     QString encerrarProcesso() const override { return QString(); }
     QString bloqueioChaves() const override { return QString(); }
     QString atualizarEstatisticas(const QStringList &) const override { return QString(); }
+    int valoresPorComando() const override { return 100; }
 };
 
 class PostgresDialect final : public SqlDialect
@@ -86,6 +87,7 @@ public:
     {
         return QStringLiteral("ANALYZE ") + tabelas.join(QStringLiteral(", "));
     }
+    int valoresPorComando() const override { return 20000; }
     QString bloqueioChaves() const override
     {
         // One fixed key for every table of the module: a single lock cannot deadlock.

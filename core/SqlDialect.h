@@ -49,5 +49,11 @@ public:
     // included, or empty where the engine plans without them.
     virtual QString atualizarEstatisticas(const QStringList &tabelas) const = 0;
 
+    // Values to bind in one multi-row statement: many against a server, where each
+    // statement is a round trip; few on SQLite, whose parser looks each named value up in a
+    // list (the cost of a statement grows with the square of its values) and whose
+    // statements cost no round trip.
+    virtual int valoresPorComando() const = 0;
+
     static std::unique_ptr<SqlDialect> criar(Motor motor);
 };

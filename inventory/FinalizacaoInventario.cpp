@@ -4,10 +4,14 @@
 #include "Erro.h"
 #include "EstoqueMovimentado.h"
 #include "InventarioCodigos.h"
+#include "Log.h"
 #include "THistorico.h"
 #include "TInventario_Interno.h"
 #include "TPadrao.h"
 #include "TdmPrincipal.h"
+
+#include <atomic>
+#include <functional>
 
 using namespace InventarioCodigos;
 using InventarioInterno::padrao;
@@ -22,6 +26,17 @@ public:
 };
 
 const QString EnderecoSegregado = QStringLiteral("88888888");
+// The adjustments of the finish, gathered without keys until they are booked.
+const QString TabelaAjustes = QStringLiteral("tmpAjusteFinalizacao");
+constexpr int TentativasDeChave = 8;
+
+std::atomic<qint64> repeticoesDePasso{0};
+
+std::function<void(Conexao &)> &ganchoAntesDosAjustes()
+{
+    static std::function<void(Conexao &)> gancho;
+    return gancho;
+}
 const QString MotivoAjuste = QStringLiteral("Inventário");
 constexpr int TamanhoUsuario = 255;
 
@@ -62,6 +77,7 @@ public:
 
     void executar(PassosInventario &passos)
     {
+        criarTabelaDeAjustes();
         passos.Iniciar(QStringLiteral("Fechando o inventário"));
         fecharCabecalho();
         passos.Iniciar(QStringLiteral("Fechando o estoque não contado"));
@@ -80,6 +96,7 @@ public:
         gravarTotaisFinais();
         passos.Iniciar(QStringLiteral("Atualizando os lotes"));
         atualizarLotes();
+        m_c.Executar(QStringLiteral("drop table ") + TabelaAjustes);
     }
 
 private:
@@ -100,9 +117,25 @@ private:
         m_c.Executar(sql, SqlPreparado::usados(sql, p));
     }
 
+    int executarContando(const QString &sql, const Parametros &extra = {})
+    {
+        Parametros p = m_parametros;
+        p.insert(p.end(), extra.begin(), extra.end());
+        return m_c.ExecutarContando(sql, SqlPreparado::usados(sql, p));
+    }
+
     int ultimoAjuste()
     {
         return m_c.Escalar(QStringLiteral("select coalesce(MAX(CodAjuste), 0) from Ajuste"), {}, 0).toInt();
+    }
+
+    void criarTabelaDeAjustes()
+    {
+        m_c.Executar(QStringLiteral("drop table if exists ") + TabelaAjustes);
+        m_c.Executar(QStringLiteral("create temporary table ") + TabelaAjustes
+                     + QStringLiteral(" (Ordem INTEGER NOT NULL, CodInventarioItem INTEGER NOT NULL, CodProduto BIGINT NOT NULL,\n"
+                                      "    Localizacao VARCHAR(255), Lote VARCHAR(25), DtFabricacao DATE, DtVencimento DATE,\n"
+                                      "    QtdEstoque INTEGER, QtdAjuste INTEGER, DataHora TIMESTAMP, Usuario VARCHAR(255))"));
     }
 
     void fecharCabecalho()
@@ -119,7 +152,7 @@ private:
     // standing count that has stock in the scope is adjusted to zero.
     void fecharEstoqueNaoContado()
     {
-        executar(QStringLiteral(
+        const int itens = executarContando(QStringLiteral(
                      "insert into InventarioItem (CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote,\n"
                      "    DtFabricacao, DtVencimento, QtdEstoque, Status)\n"
                      "select (select coalesce(MAX(CodInventarioItem), 0) from InventarioItem)\n"
@@ -129,12 +162,13 @@ private:
                  + estoqueDoEscopo()
                  + QStringLiteral("where not exists (select 1 from InventarioItem itm where ") + ItemDaPosicao
                  + QStringLiteral(")\ngroup by est.LOCALIZACAO, est.COD_PROD, coalesce(est.LOTE, '')"));
+        InventarioInterno::AtualizarEstatisticas(m_c, QStringLiteral("InventarioItem"), itens);
 
-        // One adjustment per removed stock row; the link reproduces the same numbering.
+        // One adjustment per removed stock row, booked with the counted ones.
         const QString origem = estoqueDoEscopo() + QStringLiteral("    inner join InventarioItem itm on ") + ItemDaPosicao
                                + QStringLiteral("\nwhere not exists (select 1 from InventarioContagemFinal fnl"
                                                 " where fnl.CodInventarioItem = itm.CodInventarioItem)");
-        lancarAjustes(origem, QStringLiteral("itm.CodInventarioItem, est.LOTE"),
+        reunirAjustes(origem, QStringLiteral("itm.CodInventarioItem, est.LOTE"),
                       QStringLiteral("est.COD_PROD, est.LOCALIZACAO, est.LOTE, est.DTFAB, est.DTVENCTO,\n"
                                      "    est.QUANTIDADE, -est.QUANTIDADE"),
                       inicioDoDia(m_c, m_c.dialeto().agora()), QStringLiteral("CAST(:pUsuario AS VARCHAR(255))"));
@@ -177,57 +211,88 @@ private:
     }
 
     // One adjustment per counted item (count minus stock, also when zero), dated on the day
-    // of its standing count and signed by the user who made it.
+    // of its standing count and signed by the user who made it. Then every adjustment of the
+    // finish is booked.
     void ajustarItensContados()
     {
         const QString origem = QStringLiteral("from InventarioItem itm\n") + ContagemFinal
                                + QStringLiteral("where itm.CodInventario = :pCodInventario and itm.CodProduto <> 0 and itm.Localizacao <> ''");
-        lancarAjustes(origem, QStringLiteral("itm.CodInventarioItem"),
+        reunirAjustes(origem, QStringLiteral("itm.CodInventarioItem"),
                       QStringLiteral("itm.CodProduto, itm.Localizacao, itm.Lote, itm.DtFabricacao, itm.DtVencimento,\n"
                                      "    coalesce(itm.QtdEstoque, 0), cnt.QtdContagem - coalesce(itm.QtdEstoque, 0)"),
                       inicioDoDia(m_c, QStringLiteral("cnt.DataHora")), QStringLiteral("cnt.Usuario"));
+        InventarioInterno::AtualizarEstatisticas(m_c, TabelaAjustes, m_ajustes);
+        lancarAjustes();
     }
 
-    // One adjustment (type 1) per row of `origem`, numbered after the last one in the order
-    // `ordem`, each linked to its inventory item. `valores` gives product, address, lot,
-    // manufacture and expiry dates, stock and adjustment; `dataHora` and `usuario` the
-    // expressions for when and by whom.
-    void lancarAjustes(const QString &origem, const QString &ordem, const QString &valores, const QString &dataHora,
+    // Gathers one adjustment per row of `origem`, numbered after those gathered before in the
+    // order `ordem`. `valores` gives product, address, lot, manufacture and expiry dates,
+    // stock and adjustment; `dataHora` and `usuario` the expressions for when and by whom.
+    void reunirAjustes(const QString &origem, const QString &ordem, const QString &valores, const QString &dataHora,
                        const QString &usuario)
     {
-        const QString numero = QStringLiteral("CAST(:pBase AS INTEGER) + row_number() over (order by ") + ordem + u')';
-        const Parametros base{{"pBase", ultimoAjuste()}};
-        executar(QStringLiteral("insert into Ajuste (CodAjuste, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento,\n"
-                                "    QtdEstoque, QtdAjuste, DataHora, Usuario, TipoAjuste, Motivo)\n"
-                                "select ")
-                     + numero + QStringLiteral(", ") + valores + QStringLiteral(", ") + dataHora + QStringLiteral(", ")
-                     + usuario + QStringLiteral(", 1, CAST(:pMotivo AS VARCHAR(100))\n") + origem,
-                 base);
-        executar(QStringLiteral("insert into InventarioAjuste (CodInventarioItem, CodAjuste)\nselect itm.CodInventarioItem, ")
-                     + numero + u'\n' + origem,
-                 base);
+        m_ajustes += executarContando(
+            QStringLiteral("insert into ") + TabelaAjustes
+                + QStringLiteral(" (Ordem, CodInventarioItem, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento,\n"
+                                 "    QtdEstoque, QtdAjuste, DataHora, Usuario)\n"
+                                 "select CAST(:pAnteriores AS INTEGER) + row_number() over (order by ")
+                + ordem + QStringLiteral("), itm.CodInventarioItem, ") + valores + QStringLiteral(", ") + dataHora
+                + QStringLiteral(", ") + usuario + u'\n' + origem,
+            {{"pAnteriores", m_ajustes}});
+    }
+
+    // The adjustments (type 1) and their links, numbered after the highest key. Other
+    // modules take adjustment keys as highest + 1 without this module's lock: the keys are
+    // taken in one short statement as late as the steps allow, and when another writer took
+    // one of them meanwhile (a unique-key collision on CodAjuste, the only one this step
+    // absorbs) the step alone is undone to its savepoint and taken again after the new
+    // highest key.
+    void lancarAjustes()
+    {
+        const QString ponto = QStringLiteral("ajustes_inventario");
+        for (int tentativa = 1;; ++tentativa) {
+            const Parametros base{{"pBase", ultimoAjuste()}};
+            if (ganchoAntesDosAjustes())
+                ganchoAntesDosAjustes()(m_c);
+            m_c.Executar(QStringLiteral("SAVEPOINT ") + ponto);
+            const int lancados = executarContando(
+                QStringLiteral("insert into Ajuste (CodAjuste, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento,\n"
+                               "    QtdEstoque, QtdAjuste, DataHora, Usuario, TipoAjuste, Motivo)\n"
+                               "select CAST(:pBase AS INTEGER) + ajs.Ordem, ajs.CodProduto, ajs.Localizacao, ajs.Lote, ajs.DtFabricacao,\n"
+                               "    ajs.DtVencimento, ajs.QtdEstoque, ajs.QtdAjuste, ajs.DataHora, ajs.Usuario, 1, CAST(:pMotivo AS VARCHAR(100))\n"
+                               "from ")
+                    + TabelaAjustes + QStringLiteral(" ajs where true\non conflict (CodAjuste) do nothing"),
+                base);
+            if (lancados == m_ajustes) {
+                executar(QStringLiteral("insert into InventarioAjuste (CodInventarioItem, CodAjuste)\n"
+                                        "select ajs.CodInventarioItem, CAST(:pBase AS INTEGER) + ajs.Ordem from ")
+                             + TabelaAjustes + QStringLiteral(" ajs"),
+                         base);
+                m_c.Executar(QStringLiteral("RELEASE SAVEPOINT ") + ponto);
+                return;
+            }
+            m_c.Executar(QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto);
+            m_c.Executar(QStringLiteral("RELEASE SAVEPOINT ") + ponto);
+            if (tentativa >= TentativasDeChave)
+                throw Erro(QStringLiteral("As chaves de ajuste foram tomadas por outro processo ") + QString::number(tentativa)
+                           + QStringLiteral(" vezes seguidas."));
+            ++repeticoesDePasso;
+            LogWarn(padrao().Prefixo() + QStringLiteral("Chave de ajuste tomada por outro processo; lançando os ajustes de novo (")
+                    + QString::number(tentativa) + QStringLiteral(")."));
+        }
     }
 
     // The net adjustment of each product, booked at the segregated address under reason 2
     // (shortage) or 3 (surplus), one row per product and reason with an empty lot.
     void segregarDiferencas()
     {
-        // The sums below join the adjustments just booked. Statistics taken while an earlier
-        // attempt's rows were dead say these tables are empty, and the server then joins them
-        // row by row against each other: refreshed first, they count this transaction's rows.
-        const QString estatisticas = m_c.dialeto().atualizarEstatisticas({QStringLiteral("Ajuste"), QStringLiteral("InventarioAjuste")});
-        if (!estatisticas.isEmpty())
-            m_c.Executar(estatisticas);
-        // Only this inventory's own adjustments, through its links: adjustments that other
-        // sessions booked meanwhile are theirs to segregate.
+        // This finish's own adjustments, as gathered: adjustments that other sessions booked
+        // meanwhile are theirs to segregate.
         const QString somas = QStringLiteral(
             "(select ajs.CodProduto,\n"
             "        case when SUM(ajs.QtdAjuste) < 0 then 2 else 3 end as CodMotivo,\n"
             "        abs(SUM(ajs.QtdAjuste)) as QtdAjuste\n"
-            "    from InventarioItem itm\n"
-            "    inner join InventarioAjuste lig on lig.CodInventarioItem = itm.CodInventarioItem\n"
-            "    inner join Ajuste ajs on ajs.CodAjuste = lig.CodAjuste\n"
-            "    where itm.CodInventario = :pCodInventario\n"
+            "    from ") + TabelaAjustes + QStringLiteral(" ajs\n"
             "    group by ajs.CodProduto\n"
             "    having SUM(ajs.QtdAjuste) <> 0) dif\n");
         const QString mesmaLinha = QStringLiteral(
@@ -280,6 +345,7 @@ private:
     int m_codigo;
     bool m_escopoProduto;
     Parametros m_parametros;
+    int m_ajustes = 0; // gathered so far
 };
 
 // With "ExMotivoDivergência" = "1" every divergent item needs its reason before the finish.
@@ -363,6 +429,10 @@ void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *histo
 }
 
 }
+
+qint64 FinalizacaoInventario::RepeticoesDePasso() { return repeticoesDePasso.load(); }
+
+std::function<void(Conexao &)> &FinalizacaoInventario::GanchoAntesDosAjustes() { return ganchoAntesDosAjustes(); }
 
 QString FinalizacaoInventario::SqlDivergenciasSemMotivo()
 {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Conexao;
 class THistorico;
 
@@ -58,6 +60,14 @@ public:
     // Counted lots (count above zero, address in ENDERECO) whose expiry date differs from
     // TbLote: DtFabricacao, DtVencimento, CodProduto, Lote; parameter :pCodInventario.
     static QString SqlLotesDivergentes();
+
+    // Steps repeated so far, in this process, after another writer took one of their
+    // adjustment keys (benchmarks).
+    static qint64 RepeticoesDePasso();
+    // Tests: called with the finishing connection on each attempt of the adjustments step,
+    // after the highest adjustment key was read and before the adjustments are written,
+    // where another module's insert collides with them. Empty in the program.
+    static std::function<void(Conexao &)> &GanchoAntesDosAjustes();
 
     static constexpr int TamanhoMotivo = 255;
 };

@@ -3,14 +3,11 @@
 #include "Erro.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 const QString Marcador = QStringLiteral("linha");
-
-// Bound values per statement: well below SQLite's 32 766 and PostgreSQL's 65 535.
-constexpr int ValoresPorBloco = 20000;
-constexpr int LinhasPorBloco = 1000;
 
 }
 
@@ -34,9 +31,8 @@ void LinhasDeValores::Adicionar(const QVariantList &pValores)
 void LinhasDeValores::porBloco(Conexao &pConexao, const std::function<QString(const QString &)> &pMontar,
                                const Parametros &pNomeados, const std::function<void(Comando &)> &pRodar) const
 {
-    const qsizetype porBloco = std::max<qsizetype>(1, std::min<qsizetype>(LinhasPorBloco, ValoresPorBloco / m_porLinha));
-    for (qsizetype inicio = 0; inicio < m_linhas; inicio += porBloco) {
-        const qsizetype quantas = std::min(porBloco, m_linhas - inicio);
+    const qsizetype porBloco = std::max(1, pConexao.dialeto().valoresPorComando() / m_porLinha);
+    const auto preparar = [&](qsizetype quantas) {
         QString linhas;
         linhas.reserve((m_modelo.size() + 2) * quantas);
         for (qsizetype i = 0; i < quantas; ++i) {
@@ -44,16 +40,31 @@ void LinhasDeValores::porBloco(Conexao &pConexao, const std::function<QString(co
                 linhas += QStringLiteral(", ");
             linhas += m_modelo;
         }
-        Comando comando(pConexao, pMontar(linhas));
-        const qsizetype marcadores = quantas * m_porLinha;
-        const QStringList &nomes = comando.Marcadores();
+        auto comando = std::make_unique<Comando>(pConexao, pMontar(linhas));
         // The rows' values are bound by position: any marker before them would take one.
+        const QStringList &nomes = comando->Marcadores();
+        const qsizetype marcadores = quantas * m_porLinha;
         if (nomes.size() < marcadores
             || std::any_of(nomes.cbegin(), nomes.cbegin() + marcadores, [](const QString &n) { return n != Marcador; }))
-            throw ErroBanco(QStringLiteral("Os marcadores das linhas devem vir antes dos demais."), comando.Texto());
-        comando.BindPosicional(m_valores.mid(inicio * m_porLinha, marcadores));
-        comando.Bind(pNomeados);
-        pRodar(comando);
+            throw ErroBanco(QStringLiteral("Os marcadores das linhas devem vir antes dos demais."), comando->Texto());
+        return comando;
+    };
+    std::unique_ptr<Comando> cheio; // the statement of a whole block, prepared once
+    for (qsizetype inicio = 0; inicio < m_linhas; inicio += porBloco) {
+        const qsizetype quantas = std::min(porBloco, m_linhas - inicio);
+        std::unique_ptr<Comando> ultimo;
+        Comando *comando = nullptr;
+        if (quantas == porBloco) {
+            if (!cheio)
+                cheio = preparar(quantas);
+            comando = cheio.get();
+        } else {
+            ultimo = preparar(quantas);
+            comando = ultimo.get();
+        }
+        comando->BindPosicional(m_valores.mid(inicio * m_porLinha, quantas * m_porLinha));
+        comando->Bind(pNomeados);
+        pRodar(*comando);
     }
 }
 

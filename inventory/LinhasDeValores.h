@@ -10,7 +10,8 @@
 // Many rows of values sent in one statement on both engines: the rows become the text
 // "(:linha, :linha), (:linha, :linha), ..." of a VALUES list (or an IN list) and their values
 // are bound in order, so that a set of rows costs one round trip instead of one per row.
-// Large sets go in blocks that stay below the engines' limits on bound values.
+// Sets go in blocks of the dialect's size (valoresPorComando); the statement of a whole
+// block is prepared once and run again for each block.
 class LinhasDeValores
 {
 public:

@@ -93,7 +93,8 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
     if (pLinhas.empty())
         return;
 
-    // The items of the lines with their counts so far: one statement for the whole batch.
+    // The items of the lines, then their counts so far: one statement per table. The keys
+    // lead the join (CROSS JOIN keeps SQLite from scanning the inventory's items per key).
     QHash<Chave, Item> itens;
     LinhasDeValores chaves(QStringLiteral("(:linha, :linha, :linha)"));
     for (const ContagemPendente &linha : pLinhas) {
@@ -104,36 +105,47 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
         }
     }
     QHash<Chave, Item> existentes;
+    QHash<int, Chave> chavePorCodigo;
+    LinhasDeValores codigosExistentes(QStringLiteral(":linha"));
     chaves.Abrir(
         m_c,
         [](const QString &linhas) -> QString {
             return QStringLiteral("with chv (CodProduto, Localizacao, Lote) as (values ") + linhas
                    + QStringLiteral(")\n"
-                                    "select itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, itm.Lote, itm.QtdEstoque,\n"
-                                    "    cnt.QtdContagem, max(cnt.NumeroContagem) as NumeroContagem\n"
-                                    "from chv\n"
-                                    "    inner join InventarioItem itm on itm.CodProduto = chv.CodProduto\n"
-                                    "        and itm.Localizacao = chv.Localizacao and itm.Lote = chv.Lote\n"
-                                    "    left join InventarioContagem cnt on cnt.CodInventarioItem = itm.CodInventarioItem\n"
-                                    "where itm.CodInventario = :pCodInventario\n"
-                                    "group by itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, itm.Lote, itm.QtdEstoque,"
-                                    " cnt.QtdContagem");
+                                    "select itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, itm.Lote, itm.QtdEstoque\n"
+                                    "from chv cross join InventarioItem itm\n"
+                                    "where itm.CodInventario = :pCodInventario and itm.CodProduto = chv.CodProduto\n"
+                                    "    and itm.Localizacao = chv.Localizacao and itm.Lote = chv.Lote");
         },
         {{"pCodInventario", m_codInventario}},
         [&](ResultSet &rs) {
             for (rs.First(); !rs.Eof(); rs.Next()) {
+                // One item per key (the table's unique key).
                 const Chave chave{rs.AsInt64(QStringLiteral("CodProduto")), rs.AsString(QStringLiteral("Localizacao")),
                                   rs.AsString(QStringLiteral("Lote"))};
-                // One item per key (the table's unique key): its rows differ by quantity only.
                 Item &item = existentes[chave];
                 item.codigo = rs.AsInteger(QStringLiteral("CodInventarioItem"));
                 item.qtdEstoque = rs.AsInteger(QStringLiteral("QtdEstoque"));
-                if (!rs.IsNull(QStringLiteral("QtdContagem"))) {
+                chavePorCodigo.insert(item.codigo, chave);
+                codigosExistentes.Adicionar({item.codigo});
+            }
+        });
+    if (!codigosExistentes.Vazia())
+        codigosExistentes.Abrir(
+            m_c,
+            [](const QString &linhas) -> QString {
+                return QStringLiteral("select CodInventarioItem, NumeroContagem, QtdContagem from InventarioContagem"
+                                      " where CodInventarioItem in (")
+                       + linhas + u')';
+            },
+            {},
+            [&](ResultSet &rs) {
+                for (rs.First(); !rs.Eof(); rs.Next()) {
+                    Item &item = existentes[chavePorCodigo.value(rs.AsInteger(QStringLiteral("CodInventarioItem")))];
                     item.quantidades.insert(rs.AsInteger(QStringLiteral("QtdContagem")));
                     item.maiorNumero = std::max(item.maiorNumero, rs.AsInteger(QStringLiteral("NumeroContagem")));
                 }
-            }
-        });
+            });
 
     // Keys as highest + 1, under the lock: items in the order they first appear, counts in
     // line order, as storing the lines one by one would give them.
@@ -181,12 +193,15 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
                               item.dtVencimento, item.qtdEstoque, item.fechar ? 2 : 1});
     }
     LinhasDeValores permanentesNovas(QStringLiteral("(:linha, :linha, NULL)"));
-    LinhasDeValores permanentesTrocadas(QStringLiteral("(:linha, :linha)"));
-    LinhasDeValores fechados(QStringLiteral("(:linha)"));
+    LinhasDeValores permanentesTrocadas(QStringLiteral(":linha"));
+    LinhasDeValores fechados(QStringLiteral(":linha"));
     QList<Item> ordenados = itens.values();
     std::sort(ordenados.begin(), ordenados.end(), [](const Item &a, const Item &b) { return a.codigo < b.codigo; });
     for (const Item &item : std::as_const(ordenados)) {
-        (item.permanenteNova ? permanentesNovas : permanentesTrocadas).Adicionar({item.codigo, item.contagemPermanente});
+        if (item.permanenteNova)
+            permanentesNovas.Adicionar({item.codigo, item.contagemPermanente});
+        else
+            permanentesTrocadas.Adicionar({item.codigo});
         if (item.fechar && !item.novo)
             fechados.Adicionar({item.codigo});
     }
@@ -209,15 +224,16 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
         });
     if (!permanentesTrocadas.Vazia()) {
         const QString motivo = m_limparMotivo ? QStringLiteral(", CdHistorico = NULL") : QString();
+        // The batch's counts took the highest codes: the item's latest is its new standing count.
         permanentesTrocadas.Executar(m_c, [&](const QString &linhas) -> QString {
-            return QStringLiteral("with nov (CodInventarioItem, CodContagem) as (values ") + linhas
-                   + QStringLiteral(")\nupdate InventarioContagemFinal as fnl set CodContagem = nov.CodContagem") + motivo
-                   + QStringLiteral("\nfrom nov where fnl.CodInventarioItem = nov.CodInventarioItem");
+            return QStringLiteral("update InventarioContagemFinal set CodContagem = (select max(cnt.CodContagem) from InventarioContagem cnt"
+                                  " where cnt.CodInventarioItem = InventarioContagemFinal.CodInventarioItem)")
+                   + motivo + QStringLiteral("\nwhere CodInventarioItem in (") + linhas + u')';
         });
     }
     if (!fechados.Vazia())
         fechados.Executar(m_c, [](const QString &linhas) -> QString {
-            return QStringLiteral("update InventarioItem set Status = 2 where CodInventarioItem in (values ") + linhas + u')';
+            return QStringLiteral("update InventarioItem set Status = 2 where CodInventarioItem in (") + linhas + u')';
         });
     EstoqueNaContagem(m_c, m_codInventario, ultimaContagemAnterior).Gravar();
 }

@@ -63,6 +63,16 @@ void Falhar(const Erro &erro)
     padrao().LogErro(erro.mensagem());
 }
 
+void AtualizarEstatisticas(Conexao &conexao, const QString &tabela, int linhasGravadas)
+{
+    constexpr int LinhasParaEstatisticas = 1000;
+    if (linhasGravadas < LinhasParaEstatisticas)
+        return;
+    const QString sql = conexao.dialeto().atualizarEstatisticas({tabela});
+    if (!sql.isEmpty())
+        conexao.Executar(sql);
+}
+
 QString NaoNulo(const QString &texto)
 {
     return texto.isNull() ? QString(QLatin1String("")) : texto;

@@ -23,7 +23,8 @@ QString linhas(const char *primeira, const char *segunda)
     return QString::fromUtf8(primeira) + u'\n' + QString::fromUtf8(segunda);
 }
 
-// Inserts (code, value) rows into a scope table, several rows per statement.
+// Inserts (code, value) rows into a scope table, several rows per statement; the checks
+// after it read them back.
 void inserirEscopo(Conexao &c, const QString &tabela, const QString &coluna, int codInventario, const QVariantList &valores)
 {
     for (qsizetype inicio = 0; inicio < valores.size(); inicio += LinhasPorInsert) {
@@ -38,6 +39,7 @@ void inserirEscopo(Conexao &c, const QString &tabela, const QString &coluna, int
         }
         c.Executar(sql, parametros);
     }
+    AtualizarEstatisticas(c, tabela, static_cast<int>(valores.size()));
 }
 
 // Scope values must name something that exists: the first one that does not is reported.

@@ -32,6 +32,12 @@ void GravarStatus(Conexao &conexao, int codInventario, int status);
 // equal address and lot.
 QString NaoNulo(const QString &texto);
 
+// A table written in bulk earlier in the transaction and read back by its next statements:
+// its statistics may still describe it as empty (taken, say, while an earlier attempt's rows
+// were dead), and the server would then join it row by row. With pLinhasGravadas at or
+// above a thousand they are refreshed, counting the transaction's own rows.
+void AtualizarEstatisticas(Conexao &conexao, const QString &tabela, int linhasGravadas);
+
 // The kind of an inventory that may receive counts (status 0 or 1); a clear error otherwise.
 int TipoParaContagem(Conexao &conexao, int codInventario);
 

@@ -858,11 +858,14 @@ CREATE TRIGGER tr_Tipo_del AFTER DELETE ON Tipo
 --   dtEntrada       = MAX(Data_e) of those rows, else now
 -- A key without ESTOQUE rows left has no newer row either.
 -- Statement-level: one pass per statement over all the keys it touched, so that
--- finishing an inventory stays set-based.
+-- finishing an inventory stays set-based. Each statement of the rule is planned for the
+-- keys at hand (plan_cache_mode): a cached generic plan would guess a hundred keys and
+-- probe indexes once per key for a hundred thousand, where the planner given the real
+-- number joins them by hashing; one key from another module stays an index lookup.
 -- -----------------------------------------------------------------------------------
 
 CREATE FUNCTION fn_ESTOQUE_espelho() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_custom_plan AS $$
 DECLARE
     vLoc  VARCHAR[];
     vProd BIGINT[];
@@ -956,11 +959,12 @@ CREATE TRIGGER tr_ESTOQUE_del AFTER DELETE ON ESTOQUE
 -- each (CodProduto, Lote) it touched (a NULL Lote counting as ''), the lot's single
 -- tbEstoqueSegregado row as SUM(Quantidade) over all the older rows of that product
 -- and lot, whatever their address or reason. The lot is created when missing
--- (cdLote = highest + 1, no dates). Statement-level, like the ESTOQUE rule.
+-- (cdLote = highest + 1, no dates). Statement-level and planned per statement, like the
+-- ESTOQUE rule.
 -- -----------------------------------------------------------------------------------
 
 CREATE FUNCTION fn_EstoqueSegregado_espelho() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_custom_plan AS $$
 DECLARE
     vProd BIGINT[];
     vLote VARCHAR[];

@@ -164,6 +164,53 @@ private Q_SLOTS:
         QCOMPARE(numero(novo), 0);
     }
 
+    // Multi-row statements touching several lots, addresses and the waiting area
+    // "99999999" at once leave the newer tables equal to the older one, key by key.
+    void estoqueNovoAcompanhaComandosDeVariasLinhas()
+    {
+        cnt().Executar(QStringLiteral("insert into Tipo (Cod_Tipo, Descricao, Tipo_Rep) values (1, 'SECOS', 'N')"));
+        for (const char *e : {"01010101", "01010102", "01010103"})
+            cnt().Executar(QStringLiteral("insert into Endereco (Localizacao, Cod_Tipo, Rua) values (:e, 1, 1)"), {{"e", QString::fromLatin1(e)}});
+        // Stock at the addresses, in the waiting area, at an address the newer table lacks,
+        // with and without lot (NULL and '' are one key).
+        const auto conferir = [&](const char *passo) {
+            const QString producao = QStringLiteral(
+                "select edr.cdEndereco, lte.cdLote, sum(est.QUANTIDADE) from ESTOQUE est\n"
+                "  inner join tbEndereco edr on edr.nmEndereco = est.LOCALIZACAO\n"
+                "  inner join tbLote lte on lte.cdProduto = est.COD_PROD and lte.nmLote = coalesce(est.LOTE, '')\n"
+                "where est.LOCALIZACAO <> '99999999' group by edr.cdEndereco, lte.cdLote");
+            const QString espera = QStringLiteral(
+                "select lte.cdLote, sum(est.QUANTIDADE) from ESTOQUE est\n"
+                "  inner join tbLote lte on lte.cdProduto = est.COD_PROD and lte.nmLote = coalesce(est.LOTE, '')\n"
+                "where est.LOCALIZACAO = '99999999' group by lte.cdLote");
+            QCOMPARE(linhas(cnt(), QStringLiteral("select cdEndereco, cdLote, qtLote from tbEstoqueProducao")), linhas(cnt(), producao));
+            QCOMPARE(linhas(cnt(), QStringLiteral("select cdLote, qtLote from tbEstoqueEspera")), linhas(cnt(), espera));
+            QVERIFY2(numero(QStringLiteral("select count(*) from ESTOQUE est where not exists (select 1 from tbLote lte"
+                                           " where lte.cdProduto = est.COD_PROD and lte.nmLote = coalesce(est.LOTE, ''))"))
+                         == 0,
+                     passo);
+        };
+        cnt().Executar(QStringLiteral(
+            "insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE) values\n"
+            "  (10, 'L1', '01010101', 5), (10, 'L2', '01010101', 7), (10, NULL, '01010102', 3), (10, '', '01010103', 4),\n"
+            "  (10, 'L1', '99999999', 6), (10, 'L2', '99999999', 1), (20, NULL, '99999999', 2), (20, 'L9', '09090909', 8),\n"
+            "  (20, 'L1', '01010101', 9), (30, NULL, '01010103', 1)"));
+        conferir("insert");
+        cnt().Executar(QStringLiteral("insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE) values (10, NULL, '01010103', 2)"));
+        conferir("insert do lote vazio");
+        cnt().Executar(QStringLiteral("update ESTOQUE set QUANTIDADE = QUANTIDADE + COD_PROD, LOTE = case when LOTE = 'L2' then 'L3' else LOTE end"
+                                      " where COD_PROD in (10, 20)"));
+        conferir("update de quantidades e lotes");
+        cnt().Executar(QStringLiteral("update ESTOQUE set LOCALIZACAO = case LOCALIZACAO when '99999999' then '01010102'"
+                                      " when '01010102' then '99999999' when '01010101' then '01010103' else LOCALIZACAO end where COD_PROD = 10 and LOCALIZACAO <> '01010103'"));
+        conferir("update de endereços");
+        cnt().Executar(QStringLiteral("delete from ESTOQUE where LOCALIZACAO in ('99999999', '01010103') or LOTE = 'L1'"));
+        conferir("delete");
+        cnt().Executar(QStringLiteral("delete from ESTOQUE"));
+        conferir("delete de tudo");
+        QCOMPARE(numero(QStringLiteral("select count(*) from tbEstoqueProducao")) + numero(QStringLiteral("select count(*) from tbEstoqueEspera")), 0);
+    }
+
     // Two stations allocate the same next inventory code: the second fails as a whole.
     void chaveRepetidaFalhaInteira()
     {

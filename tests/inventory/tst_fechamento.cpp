@@ -291,8 +291,74 @@ private Q_SLOTS:
                                  + outro + QStringLiteral("; END;"));
         THistorico h = historico();
         FinalizacaoInventario::Finalizar(inv, QStringLiteral("supervisor"), h);
-        QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from Ajuste where Usuario = 'outro'")), 2);
+        // The links are written in one statement: the other session booked once.
+        QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from Ajuste where Usuario = 'outro'")), 1);
         QCOMPARE(segregado(), QStringLiteral("88888888 2 1001 '' 3\n88888888 2 1002 '' 9\n88888888 3 1003 '' 4"));
+    }
+
+    // Another module takes the next adjustment key, without this module's lock, just before
+    // the finish books its adjustments (on PostgreSQL from a session of its own, committed at
+    // once; SQLite has one writer at a time, so there the row is written in the finish's own
+    // transaction). Only the adjustments step is taken again, after that key: the finish goes
+    // through with every adjustment and the other module's row stays. A writer that never
+    // stops makes the step give up after a bounded number of attempts, and nothing stays.
+    void ajusteDeOutroModuloRepeteSoOPasso_data()
+    {
+        QTest::addColumn<int>("colisoes");
+        QTest::newRow("uma colisão") << 1;
+        QTest::newRow("colisões sem fim") << 1000;
+    }
+    void ajusteDeOutroModuloRepeteSoOPasso()
+    {
+        QFETCH(int, colisoes);
+        const int inv = montarInventarioGeografico();
+        std::unique_ptr<Conexao> outroModulo;
+        if (cnt().motor() == Motor::PostgreSQL)
+            outroModulo = BancoTeste::novaConexao(*amb, QStringLiteral("outroModulo"));
+        Conexao &escritor = outroModulo ? *outroModulo : cnt();
+        int inseridos = 0;
+        QStringList passos;
+        FinalizacaoInventario::GanchoAntesDosAjustes() = [&](Conexao &) {
+            if (inseridos >= colisoes)
+                return;
+            ++inseridos;
+            escritor.Executar(QStringLiteral("insert into Ajuste (CodAjuste, CodProduto, Localizacao, Lote, QtdEstoque, QtdAjuste, DataHora,"
+                                             " Usuario, TipoAjuste, Motivo)"
+                                             " select coalesce(max(CodAjuste), 0) + 1, 1004, '0201', '', 0, 1, CURRENT_TIMESTAMP, 'outro', 1,"
+                                             " 'Outro módulo' from Ajuste"));
+        };
+        const qint64 repeticoesAntes = FinalizacaoInventario::RepeticoesDePasso();
+        const QString antes = arm->conteudo(TabelasTocadas);
+        THistorico h = historico();
+        const QString mensagem = falha([&] {
+            FinalizacaoInventario::Finalizar(inv, QStringLiteral("supervisor"), h, [&](const QString &passo, int, int) { passos << passo; });
+        });
+        FinalizacaoInventario::GanchoAntesDosAjustes() = nullptr;
+        // Each step ran once: the whole transaction was not repeated.
+        QCOMPARE(passos.count(QStringLiteral("Fechando o inventário")), 1);
+        if (colisoes == 1) {
+            QCOMPARE(mensagem, QString());
+            QCOMPARE(FinalizacaoInventario::RepeticoesDePasso() - repeticoesAntes, 1);
+            QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from Ajuste where Usuario = 'outro' and CodAjuste = 1")), 1);
+            QCOMPARE(arm->inteiro(QStringLiteral("select min(CodAjuste) from Ajuste where Usuario <> 'outro'")), 2);
+            QCOMPARE(ajustes(inv), QStringLiteral("1001 0101 L1 10 2 contador 1 Inventário\n"
+                                                  "1001 0101 L2 5 -5 supervisor 1 Inventário\n"
+                                                  "1002 0102  8 -8 contador 1 Inventário\n"
+                                                  "1003 0102  0 4 contador 1 Inventário\n"
+                                                  "1004 0101  6 0 contador 1 Inventário"));
+            QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from InventarioAjuste")), 5);
+            QCOMPARE(segregado(), QStringLiteral("88888888 2 1001 '' 3\n88888888 2 1002 '' 9\n88888888 3 1003 '' 4"));
+            QCOMPARE(arm->inteiro(QStringLiteral("select Status from Inventario where CodInventario = :c"), {{"c", inv}}), 2);
+        } else {
+            QVERIFY2(mensagem.contains(QStringLiteral("no passo \"Lançando os ajustes dos itens contados\"")), qPrintable(mensagem));
+            QVERIFY2(mensagem.contains(QStringLiteral("tomadas por outro processo 8 vezes")), qPrintable(mensagem));
+            QCOMPARE(arm->inteiro(QStringLiteral("select Status from Inventario where CodInventario = :c"), {{"c", inv}}), 1);
+            if (outroModulo) { // the other module's committed rows are its own
+                QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from Ajuste where Usuario = 'outro'")), 8);
+                cnt().Executar(QStringLiteral("delete from Ajuste where Usuario = 'outro'"));
+            }
+            QCOMPARE(arm->conteudo(TabelasTocadas), antes);
+        }
     }
 
     void recusaFinalizar_data()
