@@ -154,21 +154,33 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("funcoes");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QStringList>("textos");
+        QTest::addColumn<QStringList>("linhas"); // whole printed rows, " | " between columns
         QTest::newRow("planilha") << R::PlanilhaContagem << QList<int>{67} << QStringLiteral("Planilha de Contagem")
                                   << QStringList{QStringLiteral("Inventário: 1"), QStringLiteral("Tipo: Geográfico"),
                                                  QStringLiteral("Código: 1001"), QStringLiteral("Lote: L1"),
-                                                 QStringLiteral("Produto: Feijão")};
+                                                 QStringLiteral("Produto: Feijão")}
+                                  << QStringList{QStringLiteral("Produto: Arroz | Endereço: K-02-01"),
+                                                 QStringLiteral("Produto: Feijão | Endereço: K-02-01")};
         QTest::newRow("gerencial") << R::Gerencial << QList<int>{67} << QStringLiteral("Relatório Gerencial")
                                    << QStringList{QStringLiteral("Inventário: 1"), QStringLiteral("1001 - Arroz"),
                                                   QStringLiteral("Contagem Nr: 3"), QStringLiteral("Qtd Contada: 12"),
                                                   QStringLiteral("Usuário: contador"), QStringLiteral("Diferença: 2"),
-                                                  QStringLiteral("Diferença: -8")};
+                                                  QStringLiteral("Diferença: -8")}
+                                   << QStringList{QStringLiteral("Localização | Produto | Lote | Vencimento | Estoque"),
+                                                  QStringLiteral("K-01-01 | 1001 - Arroz | L1 | 10"),
+                                                  QStringLiteral("K-01-02 | 1001 - Arroz | L1 | 4"),
+                                                  QStringLiteral("K-01-02 | 1002 - Feijão | 8")};
         QTest::newRow("consolidado") << R::Consolidado << QList<int>{67} << QStringLiteral("Inventário Consolidado")
                                      << QStringList{QStringLiteral("Quantidade de Produtos"), QStringLiteral("Quantidade de Unidades"),
-                                                    QStringLiteral("Término"), QStringLiteral("14")};
+                                                    QStringLiteral("Término"), QStringLiteral("14")}
+                                     << QStringList{QStringLiteral("Início | Término | Diferença")};
         QTest::newRow("ajustes") << R::Ajustes << QList<int>{67, 68} << QStringLiteral("Inventário - Ajustes")
                                  << QStringList{QStringLiteral("Qtd Final"), QStringLiteral("1002 - Feijão"), QStringLiteral("-8"),
-                                                QStringLiteral("1001 - Arroz")};
+                                                QStringLiteral("1001 - Arroz")}
+                                 << QStringList{QStringLiteral("Produto | Lote | Vencimento | Localização | Qtd Anterior | Qtd Ajuste | Qtd Final"),
+                                                QStringLiteral("1001 - Arroz | L1 | 0101 | 10 | 2 | 12"),
+                                                QStringLiteral("1001 - Arroz | L1 | 0102 | 4 | -2 | 2"),
+                                                QStringLiteral("1002 - Feijão | 0102 | 8 | -8 | 0")};
     }
     void servicoDoInventario()
     {
@@ -176,6 +188,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, funcoes);
         QFETCH(QString, titulo);
         QFETCH(QStringList, textos);
+        QFETCH(QStringList, linhas);
         usuario(funcoes);
         const auto previa = esperarPrevia();
         ServicoRelatoriosInventario servico;
@@ -183,6 +196,8 @@ private Q_SLOTS:
         QCOMPARE(previa->titulo, titulo);
         for (const QString &t : textos)
             QVERIFY2(previa->textos.contains(t), qPrintable(t + QStringLiteral(" ausente em: ") + previa->textos.join(u'|')));
+        for (const QString &l : linhas)
+            QVERIFY2(previa->linhas.contains(l), qPrintable(l + QStringLiteral("\n--- linhas:\n") + previa->linhas.join(u'\n')));
         // The frame's footer: module, version and user without quotes.
         QVERIFY(previa->textos.contains(QStringLiteral("Usuário: Ana Lúcia")));
         QVERIFY(previa->textos.contains(QStringLiteral("Módulo: ") + Aplicacao::Titulo())
