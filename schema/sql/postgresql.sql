@@ -628,6 +628,8 @@ CREATE INDEX ix_tbProduto_cdEndereco ON tbProduto (cdEndereco);
 CREATE INDEX ix_tbProduto_cdFabricante ON tbProduto (cdFabricante);
 CREATE INDEX ix_tbProdutoEAN_cdProduto ON tbProdutoEAN (cdProduto);
 CREATE INDEX ix_tbProdutoEAN_nmEAN ON tbProdutoEAN (nmEAN);
+-- bar codes are matched with their leading zeros dropped on both sides
+CREATE INDEX ix_tbProdutoEAN_nmEAN_semzeros ON tbProdutoEAN ((ltrim(nmEAN, '0')));
 CREATE INDEX ix_PRODUTO_COD_GRUPO ON PRODUTO (COD_GRUPO);
 CREATE INDEX ix_PRODUTO_LOCALIZACAO ON PRODUTO (LOCALIZACAO);
 
