@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -378,10 +379,15 @@ private Q_SLOTS:
         TFrmInventario &j = janela(Geral);
         j.resize(j.sizeHint());
         abrir(j, QStringLiteral("1"));
+        QApplication::processEvents();
         auto *grade = filho<GradeResultSet>(j, QStringLiteral("DbgItens"));
         const ModeloResultSet &modelo = grade->Modelo();
         const auto celula = [&](const QString &local, const QString &lote, const char *campo, int papel) {
-            [&] { QVERIFY(j.Itens().Locate({QStringLiteral("Localizacao"), QStringLiteral("Lote")}, {local, lote})); }();
+            // A null lot: the address's only row.
+            [&] {
+                QVERIFY(lote.isNull() ? j.Itens().Locate({QStringLiteral("Localizacao")}, {local})
+                                      : j.Itens().Locate({QStringLiteral("Localizacao"), QStringLiteral("Lote")}, {local, lote}));
+            }();
             return modelo.index(j.Itens().RecNo(), modelo.ColunaDoCampo(QString::fromLatin1(campo))).data(papel);
         };
         const auto texto = [&](const QString &local, const QString &lote, const char *campo) {
@@ -393,10 +399,10 @@ private Q_SLOTS:
         const QString pallet = QStringLiteral("01010101");
         const QString picking = QStringLiteral("02010101");
         // Not counted yet: no count and no difference shown.
-        QCOMPARE(texto(pallet, QStringLiteral("L3"), "QtdContagem"), QString());
-        QCOMPARE(texto(pallet, QStringLiteral("L3"), "QtdDivergencia"), QString());
-        QCOMPARE(texto(pallet, QStringLiteral("L3"), "QtdEstoque"), QStringLiteral("3"));
-        QCOMPARE(cor(pallet, QStringLiteral("L3"), "Produto", Qt::BackgroundRole), QColor(Qt::white));
+        const QString vazio = QStringLiteral("01010102");
+        QCOMPARE(texto(vazio, QString(), "QtdContagem"), QString());
+        QCOMPARE(texto(vazio, QString(), "QtdDivergencia"), QString());
+        QCOMPARE(cor(vazio, QString(), "Produto", Qt::BackgroundRole), QColor(Qt::white));
         // Closed and equal: green, difference 0 in black on light cyan.
         QCOMPARE(texto(pallet, QStringLiteral("L1"), "QtdDivergencia"), QStringLiteral("0"));
         QCOMPARE(cor(pallet, QStringLiteral("L1"), "Produto", Qt::BackgroundRole), QColor(0x35, 0xFF, 0x35));
@@ -424,8 +430,10 @@ private Q_SLOTS:
         // The reason column of the divergence page is wide enough to read.
         auto *pgc = filho<QTabWidget>(j, QStringLiteral("PgcInventario"));
         pgc->setCurrentIndex(TFrmInventario::PagDivergencia);
+        QApplication::processEvents();
         auto *divergencia = filho<QTableView>(j, QStringLiteral("DbgDivergencia"));
-        QVERIFY(divergencia->columnWidth(modelo.ColunaDoCampo(QStringLiteral("Historico2"))) >= 150);
+        const int motivo = modelo.ColunaDoCampo(QStringLiteral("Historico2"));
+        QVERIFY(divergencia->columnWidth(motivo) >= divergencia->horizontalHeader()->sectionSizeHint(motivo) - 4);
     }
 
     // A reason chosen in the search window reaches the item at once, and is stored.

@@ -2,6 +2,7 @@
 // by sector, counted and finished; a product inventory; removing addresses saves at once.
 #include "tst_bancada_apoio.h"
 
+#include "BotaoImagem.h"
 #include "GradeEscopo.h"
 #include "PaginaEnderecos.h"
 #include "PaginaProdutos.h"
