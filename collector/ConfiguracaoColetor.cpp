@@ -41,6 +41,14 @@ ConfiguracaoColetor ConfiguracaoColetor::Ler(const QString &arquivoIni, const QS
             throw Erro(QStringLiteral("[Coletor] TempoSessao inválido: ") + tempo);
         c.minutosSessao = m;
     }
+    const QString fila = ini.value(QStringLiteral("Fila")).toString().trimmed();
+    if (!fila.isEmpty()) {
+        bool ok = false;
+        const int n = fila.toInt(&ok);
+        if (!ok || n <= 0 || n > 10000)
+            throw Erro(QStringLiteral("[Coletor] Fila inválida: ") + fila);
+        c.fila = n;
+    }
     return c;
 }
 

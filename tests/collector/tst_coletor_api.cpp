@@ -393,6 +393,10 @@ private Q_SLOTS:
             << QJsonArray{boa, linha(QStringLiteral("1001"), QStringLiteral("0101"), QStringLiteral("L2"), 1, QStringLiteral("2026-01-01"),
                                      QStringLiteral("2027-01-01"))}
             << 0 << 0 << QStringLiteral("Movimentação inválida!\nNão é permitido inserir dois Lotes diferentes do mesmo produto num único Pallet");
+        QTest::newRow("sem lote onde o estoque tem lote") << QJsonArray{linha(QStringLiteral("1001"), QStringLiteral("0101"), QString(), 1)}
+                                                          << 0 << 0 << QStringLiteral("Lote inválido!");
+        QTest::newRow("sem lote nem estoque no endereço") << QJsonArray{boa, linha(QStringLiteral("1002"), QStringLiteral("0101"), QString(), 1)}
+                                                          << 0 << 1 << QStringLiteral("Lote inválido!");
         QTest::newRow("lote sem produto") << QJsonArray{linha(QString(), QStringLiteral("0101"), QStringLiteral("L1"), 0)} << 0 << 0
                                           << QStringLiteral("Operação inválida!\nInforme o produto antes de informar o lote.");
     }
@@ -490,6 +494,27 @@ private Q_SLOTS:
             QCOMPARE(r->rawHeader("X-Content-Type-Options"), QByteArray("nosniff"));
             r->deleteLater();
         }
+    }
+
+    // A full queue answers at once, with a message the phone shows, and stores nothing; the
+    // web application's files are still served.
+    void filaCheia()
+    {
+        Cliente c(base);
+        QCOMPARE(c.entrar(10, Senha).status, 200);
+        servidor.reset();
+        ConfiguracaoColetor cfg;
+        cfg.porta = 0;
+        cfg.fila = 0;
+        servidor = std::make_unique<ServidorColetor>(cfg, relogio);
+        Cliente cheio(QStringLiteral("http://127.0.0.1:%1").arg(servidor->Iniciar()));
+        cheio.token = c.token;
+        const Resposta r = cheio.post(QStringLiteral("/api/contagens"),
+                                      envio(QStringLiteral("fila-cheia"), inv, {linha(QStringLiteral("1001"), QStringLiteral("0101"), QStringLiteral("L1"), 10)}));
+        QCOMPARE(r.status, 503);
+        QCOMPARE(r.json.value(QStringLiteral("erro")).toString(), QStringLiteral("Coletor ocupado. Tente novamente em instantes."));
+        QCOMPARE(contagens(), 0);
+        QCOMPARE(cheio.get(QStringLiteral("/")).status, 200);
     }
 
     // Twenty phones storing batches into one inventory at the same time, each also sending
