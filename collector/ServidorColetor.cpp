@@ -1,6 +1,7 @@
 #include "ServidorColetor.h"
 
 #include "Erro.h"
+#include "EscutaCompartilhada.h"
 #include "Log.h"
 #include "ServicoColetor.h"
 
@@ -9,9 +10,14 @@
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTimer>
+
+#include <unistd.h>
 
 static void iniciarRecursos() { Q_INIT_RESOURCE(coletor); }
 
@@ -69,6 +75,7 @@ ServidorColetor::~ServidorColetor() = default;
 
 quint16 ServidorColetor::Iniciar()
 {
+    std::unique_ptr<QTcpServer> servidor = std::make_unique<QTcpServer>();
     if (m_configuracao.https()) {
         QFile cert(m_configuracao.certificado);
         QFile chave(m_configuracao.chave);
@@ -84,13 +91,23 @@ quint16 ServidorColetor::Iniciar()
         }
         if (certificado.isNull() || chavePrivada.isNull())
             throw Erro(QStringLiteral("[Coletor] Certificado ou chave inválidos (PEM)."));
-        sslSetup(certificado, chavePrivada);
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setLocalCertificate(certificado);
+        ssl.setPrivateKey(chavePrivada);
+        ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
+        auto seguro = std::make_unique<QSslServer>();
+        seguro->setSslConfiguration(ssl);
+        servidor = std::move(seguro);
     }
-    m_porta = listen(m_configuracao.endereco, m_configuracao.porta);
-    if (m_porta == 0)
-        throw Erro(QStringLiteral("[Coletor] Não foi possível escutar em %1:%2.")
-                       .arg(m_configuracao.endereco.toString())
-                       .arg(m_configuracao.porta));
+    // Other processes of the service may listen on the same port (Processos).
+    quint16 porta = m_configuracao.porta;
+    const int descritor = AbrirEscutaCompartilhada(m_configuracao.endereco, porta);
+    if (!servidor->setSocketDescriptor(descritor)) {
+        ::close(descritor);
+        throw Erro(QStringLiteral("[Coletor] Não foi possível escutar em %1:%2.").arg(m_configuracao.endereco.toString()).arg(porta));
+    }
+    bind(servidor.release());
+    m_porta = porta;
     return m_porta;
 }
 

@@ -32,6 +32,7 @@ public:
     quint16 Iniciar();
     // "http(s)://address:port/" to open on a phone (ConfiguracaoColetor::EnderecoAcesso).
     QString EnderecoAcesso() const;
+    quint16 Porta() const { return m_porta; }
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

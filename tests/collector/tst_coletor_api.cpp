@@ -548,6 +548,62 @@ private Q_SLOTS:
         QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from InventarioItem where CodProduto = 1002 and Status = 2")), 20);
     }
 
+    // arvio-coletor as the program runs it, on the test's program folder: its address in
+    // `endereco`.
+    void iniciarColetor(QProcess &processo, QString &endereco)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ARVIO_HOME"), amb->pasta());
+        processo.setProcessEnvironment(env);
+        processo.start(QStringLiteral(ARVIO_COLETOR), {});
+        QVERIFY(processo.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(processo.canReadLine() || processo.state() != QProcess::Running, 20000);
+        const QString saida = QString::fromUtf8(processo.readLine()).trimmed();
+        QVERIFY2(saida.startsWith(QStringLiteral("Coletor: http://127.0.0.1:")), qPrintable(saida + QString::fromUtf8(processo.readAllStandardError())));
+        endereco = saida.mid(9).chopped(1);
+    }
+
+    // Three processes on one port (Processos=3): phones' connections spread over them, and
+    // one batch sent by several connections at once is stored once, answered alike.
+    void variosProcessos()
+    {
+        {
+            QSettings ini(amb->pasta() + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Coletor/Endereco"), QStringLiteral("127.0.0.1"));
+            ini.setValue(QStringLiteral("Coletor/Porta"), 0);
+            ini.setValue(QStringLiteral("Coletor/Processos"), 3);
+        }
+        QProcess processo;
+        QString endereco;
+        iniciarColetor(processo, endereco);
+        if (QTest::currentTestFailed())
+            return;
+        std::vector<std::unique_ptr<Cliente>> conexoes;
+        for (int i = 0; i < 8; ++i) {
+            conexoes.push_back(std::make_unique<Cliente>(endereco));
+            QCOMPARE(conexoes.back()->entrar(10, Senha).status, 200);
+        }
+        const QByteArray corpo = QJsonDocument(envio(QStringLiteral("varios-processos-1"), inv,
+                                                     {linha(QStringLiteral("1001"), QStringLiteral("0101"), QStringLiteral("L1"), 4),
+                                                      linha(QStringLiteral("1002"), QStringLiteral("0103"), QStringLiteral("F1"), 6)}))
+                                     .toJson(QJsonDocument::Compact);
+        QList<QNetworkReply *> respostas;
+        for (auto &c : conexoes)
+            respostas << c->iniciar("POST", QStringLiteral("/api/contagens"), corpo);
+        esperar(respostas);
+        const Resposta primeira = ler(respostas.takeFirst());
+        QCOMPARE(primeira.status, 200);
+        for (QNetworkReply *r : std::as_const(respostas))
+            QCOMPARE(ler(r).bruto, primeira.bruto);
+        QCOMPARE(contagens(), 2);
+        QCOMPARE(envios(), 1);
+        processo.terminate();
+        QVERIFY(processo.waitForFinished(15000));
+        const QString log = amb->lerLog();
+        QVERIFY(log.contains(QStringLiteral(", processo 1).")));
+        QVERIFY(log.contains(QStringLiteral(", processo 2).")));
+    }
+
     // Two instances of the service on one database: the session opened on one serves on the
     // other, and a batch sent to one and again to the other is stored once. The first one
     // also gives a database made before the service its two tables.
@@ -562,15 +618,9 @@ private Q_SLOTS:
         QString enderecos[2];
         QProcess processos[2];
         for (int i = 0; i < 2; ++i) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("ARVIO_HOME"), amb->pasta());
-            processos[i].setProcessEnvironment(env);
-            processos[i].start(QStringLiteral(ARVIO_COLETOR), {});
-            QVERIFY(processos[i].waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(processos[i].canReadLine() || processos[i].state() != QProcess::Running, 20000);
-            const QString saida = QString::fromUtf8(processos[i].readLine()).trimmed();
-            QVERIFY2(saida.startsWith(QStringLiteral("Coletor: http://127.0.0.1:")), qPrintable(saida + QString::fromUtf8(processos[i].readAllStandardError())));
-            enderecos[i] = saida.mid(9).chopped(1);
+            iniciarColetor(processos[i], enderecos[i]);
+            if (QTest::currentTestFailed())
+                return;
         }
         Cliente a(enderecos[0]), b(enderecos[1]);
         QCOMPARE(a.entrar(10, Senha).status, 200);
