@@ -496,6 +496,37 @@ private Q_SLOTS:
         }
     }
 
+    // The service's own keys of [Coletor]: a bad value names the key and starts nothing.
+    void configuracao_data()
+    {
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("processos") << QStringLiteral("Processos") << QStringLiteral("4") << QString();
+        QTest::newRow("processos zero") << QStringLiteral("Processos") << QStringLiteral("0")
+                                        << QStringLiteral("[Coletor] Valor inválido para Processos: 0");
+        QTest::newRow("fila") << QStringLiteral("Fila") << QStringLiteral("200") << QString();
+        QTest::newRow("fila em texto") << QStringLiteral("Fila") << QStringLiteral("muita") << QStringLiteral("[Coletor] Valor inválido para Fila: muita");
+    }
+    void configuracao()
+    {
+        QFETCH(QString, chave);
+        QFETCH(QString, valor);
+        QFETCH(QString, erro);
+        const QString arquivo = amb->pasta() + QStringLiteral("ArvioWMS.ini");
+        {
+            QSettings ini(arquivo, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Coletor/") + chave, valor);
+        }
+        try {
+            const ConfiguracaoColetor c = ConfiguracaoColetor::Ler(arquivo, amb->pasta());
+            QVERIFY2(erro.isEmpty(), qPrintable(erro));
+            QCOMPARE(chave == u"Fila" ? c.fila : c.processos, valor.toInt());
+        } catch (const Erro &e) {
+            QCOMPARE(e.mensagem(), erro);
+        }
+    }
+
     // A full queue answers at once, with a message the phone shows, and stores nothing; the
     // web application's files are still served.
     void filaCheia()
