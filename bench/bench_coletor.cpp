@@ -5,10 +5,11 @@
 //
 //   ARVIO_TEST_PG="host=... port=... user=... password=..." \
 //       build/bench/bench-coletor [--motor postgresql|sqlite] [--posicoes N] [--celulares 1,20,50]
-//                                 [--lotes 10] [--instancias K]
+//                                 [--lotes 10] [--instancias K] [--processos P]
 //
 // The service runs as its own process (arvio-coletor, K instances sharing the database,
-// phones spread over them as a load balancer would).
+// phones spread over them as a load balancer would; each instance with P processes on its
+// port, [Coletor] Processos).
 #include "ArmazemBench.h"
 #include "Erro.h"
 #include "PastaPrograma.h"
@@ -42,6 +43,7 @@ struct Opcoes
     QList<int> celulares{1, 20, 50};
     int lotesPorCelular = 10;
     int instancias = 1;
+    int processos = 1;
 };
 
 // A general inventory over every address, with its count lines: one per (product, address),
@@ -71,11 +73,12 @@ int novoInventario(std::vector<ContagemPendente> &contagens)
 class Servicos
 {
 public:
-    Servicos(int quantidade)
+    Servicos(int quantidade, int processosPorInstancia)
     {
         QSettings ini(PastaPrograma::arquivoConfiguracao(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Coletor/Endereco"), QStringLiteral("127.0.0.1"));
         ini.setValue(QStringLiteral("Coletor/Porta"), 0);
+        ini.setValue(QStringLiteral("Coletor/Processos"), processosPorInstancia);
         ini.sync();
         for (int i = 0; i < quantidade; ++i) {
             auto p = std::make_unique<QProcess>();
@@ -271,6 +274,8 @@ Opcoes lerOpcoes(const QStringList &args)
             o.lotesPorCelular = valor.toInt();
         else if (chave == u"--instancias")
             o.instancias = std::max(1, valor.toInt());
+        else if (chave == u"--processos")
+            o.processos = std::max(1, valor.toInt());
         else if (chave == u"--celulares") {
             o.celulares.clear();
             for (const QString &n : valor.split(u','))
@@ -293,9 +298,9 @@ int main(int argc, char *argv[])
     try {
         for (Motor motor : o.motores) {
             saida() << (motor == Motor::PostgreSQL ? "PostgreSQL" : "SQLite") << ", " << o.posicoes << " posições, "
-                    << o.instancias << " instância(s) do coletor, " << o.lotesPorCelular << " envios por celular" << Qt::endl;
+                    << o.instancias << " instância(s) do coletor com " << o.processos << " processo(s), " << o.lotesPorCelular << " envios por celular" << Qt::endl;
             ArmazemBench armazem(motor, o.posicoes, QStringLiteral("arvio_bench_coletor_"));
-            Servicos servicos(o.instancias);
+            Servicos servicos(o.instancias, o.processos);
             for (int n : o.celulares)
                 medirCelulares(servicos, n, o.lotesPorCelular);
         }

@@ -41,6 +41,18 @@ ConfiguracaoColetor ConfiguracaoColetor::Ler(const QString &arquivoIni, const QS
             throw Erro(QStringLiteral("[Coletor] TempoSessao inválido: ") + tempo);
         c.minutosSessao = m;
     }
+    const auto inteiro = [&](const char *nome, int minimo, int maximo, int &valor) {
+        const QString texto = ini.value(QString::fromLatin1(nome)).toString().trimmed();
+        if (texto.isEmpty())
+            return;
+        bool ok = false;
+        const int n = texto.toInt(&ok);
+        if (!ok || n < minimo || n > maximo)
+            throw Erro(QStringLiteral("[Coletor] Valor inválido para %1: %2").arg(QString::fromLatin1(nome), texto));
+        valor = n;
+    };
+    inteiro("Fila", 1, 10000, c.fila);
+    inteiro("Processos", 1, 32, c.processos);
     return c;
 }
 

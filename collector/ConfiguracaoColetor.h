@@ -13,6 +13,10 @@ struct ConfiguracaoColetor
     QString url;                                     // Url: the address phones open, when not this
                                                      // machine's (a load balancer in front)
     int minutosSessao = 30;                          // TempoSessao: idle minutes
+    int processos = 1;                               // Processos: processes of the service sharing the
+                                                     // port, each with its own database connections
+    int fila = 64;                                   // Fila: API requests waiting their turn; more are
+                                                     // answered 503 at once
 
     bool https() const { return !certificado.isEmpty() && !chave.isEmpty(); }
 

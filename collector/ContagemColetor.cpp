@@ -1,6 +1,7 @@
 #include "ContagemColetor.h"
 
 #include "Conexao.h"
+#include "ConsultasDoEnvio.h"
 #include "Erro.h"
 #include "RelogioColetor.h"
 #include "TColetorEnvio.h"
@@ -20,47 +21,23 @@ const QString Pallet = QStringLiteral("Pallet");
 
 [[noreturn]] void recusar(const QString &mensagem) { throw Erro(mensagem); }
 
-struct Produto
-{
-    qint64 codigo = 0;
-    QString nome;
-    QString picking; // the product's own picking address
-};
-
-// The product of a typed code or bar code, as the count entry finds it (a number that is one
-// product's code and another's bar code is the code); a bar code read with more or fewer
-// leading zeros than stored is found as the handheld queries find it.
-Produto produtoDe(const QString &texto)
-{
-    ResultSet produto = TInventario::PesquisarProdutoContagem(texto, texto);
-    if (!produto.IsEmpty()) {
-        bool numero = false;
-        const qint64 codigo = texto.toLongLong(&numero);
-        for (produto.First(); numero && !produto.Eof(); produto.Next())
-            if (produto.AsInt64(QStringLiteral("cdProduto")) == codigo)
-                break;
-        if (produto.Eof())
-            produto.First();
-        return {produto.AsInt64(QStringLiteral("cdProduto")), produto.AsString(QStringLiteral("NmProduto")),
-                produto.AsString(QStringLiteral("NmEndereco"))};
-    }
-    const ResultSet coletor = TInventario::PesqProdColetor(QString(), texto, QString(), 0);
-    if (coletor.IsEmpty())
-        throw Erro(QStringLiteral("Código de Produto inválido."));
-    return {coletor.AsInt64(QStringLiteral("CodProduto")), coletor.AsString(QStringLiteral("Produto")),
-            coletor.AsString(QStringLiteral("Localizacao"))};
-}
-
 QString chave(const ContagemPendente &c) { return QString::number(c.CodProduto) + u'|' + c.Localizacao + u'|' + c.Lote; }
 
 // The status of the item the line was stored on, read inside the batch's transaction.
-int statusDoItem(int inventario, const ContagemPendente &c)
+int statusDoItem(ConsultasDoEnvio &consultas, const ContagemPendente &c)
 {
-    ResultSet itens = TInventario::GetLoteContagem(inventario, c.CodProduto, c.Localizacao);
+    ResultSet itens = consultas.itens(c.CodProduto, c.Localizacao);
     for (itens.First(); !itens.Eof(); itens.Next())
         if (itens.AsString(QStringLiteral("Lote")).trimmed() == c.Lote)
             return itens.AsInteger(QStringLiteral("Status"));
     return 0;
+}
+
+// A row of the address's lots that stands for stock (the address without stock of the
+// product comes back as one row without lot and quantity).
+bool ehEstoque(const ResultSet &lotes)
+{
+    return !(lotes.IsNull(QStringLiteral("NmLote")) && lotes.IsNull(QStringLiteral("QtdEstoque")));
 }
 
 }
@@ -97,13 +74,13 @@ const ContagemColetor::Escopo &ContagemColetor::escopo(int inventario, int tipo)
     return e;
 }
 
-ContagemColetor::Resolvida ContagemColetor::resolver(int inventario, int tipo, const LinhaContagem &linha)
+ContagemColetor::Resolvida ContagemColetor::resolver(ConsultasDoEnvio &consultas, int inventario, int tipo, const LinhaContagem &linha)
 {
     Resolvida r;
     ContagemPendente &c = r.contagem;
     QString picking;
     if (!linha.produto.isEmpty()) {
-        const Produto p = produtoDe(linha.produto);
+        const ConsultasDoEnvio::Produto &p = consultas.produto(linha.produto);
         c.CodProduto = p.codigo;
         r.nomeProduto = p.nome;
         picking = p.picking;
@@ -116,7 +93,7 @@ ContagemColetor::Resolvida ContagemColetor::resolver(int inventario, int tipo, c
     const QString textoProduto = linha.produto.isEmpty() ? QString() : QString::number(c.CodProduto);
     ResultSet lotes;
     if (!linha.endereco.isEmpty()) {
-        lotes = TInventario::PesquisarLocalizacaoContagem(textoProduto, linha.endereco);
+        lotes = consultas.lotes(textoProduto, linha.endereco);
         if (lotes.IsEmpty())
             recusar(QStringLiteral("Localização(Endereço) não arquivada..."));
         if (tipo == 2 && !escopo(inventario, tipo).enderecos.contains(linha.endereco))
@@ -136,13 +113,16 @@ ContagemColetor::Resolvida ContagemColetor::resolver(int inventario, int tipo, c
     }
     c.Lote = linha.lote;
     c.QtdContagem = linha.quantidade;
-    const ResultSet estoque = TInventario::PesquisarEstoqueContagem(textoProduto, linha.endereco);
+    // The lots with stock at the address: the lot's expected quantity, and whether a
+    // line without lot is allowed there.
     bool semLoteNoEstoque = false;
-    for (int i = 0; i < estoque.RecordCount(); ++i) {
-        const QString nome = estoque.ValorEm(i, estoque.IndiceCampo(QStringLiteral("NmLote"))).toString();
+    for (lotes.First(); !lotes.Eof(); lotes.Next()) {
+        if (!ehEstoque(lotes))
+            continue;
+        const QString nome = lotes.AsString(QStringLiteral("NmLote"));
         semLoteNoEstoque = semLoteNoEstoque || nome.isEmpty();
         if (nome == c.Lote)
-            c.QtdEstoque = estoque.ValorEm(i, estoque.IndiceCampo(QStringLiteral("qtdEstoque"))).toInt();
+            c.QtdEstoque = lotes.AsInteger(QStringLiteral("QtdEstoque"));
     }
     if (c.Lote.isEmpty()) {
         if (!semLoteNoEstoque)
@@ -168,15 +148,13 @@ ContagemColetor::Resolvida ContagemColetor::resolver(int inventario, int tipo, c
                 recusar(QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
         }
     }
-    ResultSet itens = TInventario::GetLoteContagem(inventario, c.CodProduto, c.Localizacao);
-    for (itens.First(); !itens.Eof(); itens.Next())
-        if (itens.AsString(QStringLiteral("Lote")).trimmed() == c.Lote && itens.AsInteger(QStringLiteral("Status")) == 2)
-            recusar(QStringLiteral("Item já conferido!\nEste item já foi finalizado e não pode ser contado novamente!"));
+    if (statusDoItem(consultas, c) == 2)
+        recusar(QStringLiteral("Item já conferido!\nEste item já foi finalizado e não pode ser contado novamente!"));
     return r;
 }
 
 // One lot of a product per pallet: a counted lot stored there, or another line of the batch.
-void ContagemColetor::conferirPallet(int inventario, const std::vector<Resolvida> &lote, size_t indice)
+void ContagemColetor::conferirPallet(ConsultasDoEnvio &consultas, const std::vector<Resolvida> &lote, size_t indice)
 {
     const Resolvida &r = lote[indice];
     const ContagemPendente &c = r.contagem;
@@ -189,7 +167,7 @@ void ContagemColetor::conferirPallet(int inventario, const std::vector<Resolvida
         if (i != indice && o.CodProduto == c.CodProduto && o.Localizacao == c.Localizacao && o.QtdContagem > 0 && o.Lote != c.Lote)
             recusar(mensagem);
     }
-    ResultSet contados = TInventario::ListaProdColetor(inventario, c.Localizacao);
+    ResultSet contados = consultas.contados(c.Localizacao);
     for (contados.First(); !contados.Eof(); contados.Next())
         if (contados.AsInt64(QStringLiteral("CodProduto")) == c.CodProduto && contados.AsInteger(QStringLiteral("Status")) != 0
             && contados.AsInteger(QStringLiteral("QtdContagem")) > 0 && contados.AsString(QStringLiteral("Lote")).trimmed() != c.Lote)
@@ -218,8 +196,9 @@ std::vector<size_t> ContagemColetor::semRepeticao(const std::vector<Resolvida> &
 QJsonObject ContagemColetor::Conferir(int inventario, const LinhaContagem &linha)
 {
     const int tipo = TipoAberto(inventario);
-    const Resolvida r = resolver(inventario, tipo, linha);
-    conferirPallet(inventario, {r}, 0);
+    ConsultasDoEnvio consultas(inventario);
+    const Resolvida r = resolver(consultas, inventario, tipo, linha);
+    conferirPallet(consultas, {r}, 0);
     return QJsonObject{{QStringLiteral("produto"), r.contagem.CodProduto == 0 ? QJsonValue() : QJsonValue(QString::number(r.contagem.CodProduto))},
                        {QStringLiteral("nome"), r.nomeProduto},
                        {QStringLiteral("endereco"), r.contagem.Localizacao},
@@ -239,14 +218,15 @@ ContagemColetor::Resultado ContagemColetor::Gravar(const EntradaColetor::EnvioCo
         return repetido(*anterior);
 
     std::vector<Resolvida> linhas;
+    ConsultasDoEnvio consultas(envio.inventario);
     int tipo = 0;
     size_t atual = 0;
     try {
         tipo = TipoAberto(envio.inventario);
         for (atual = 0; atual < envio.linhas.size(); ++atual)
-            linhas.push_back(resolver(envio.inventario, tipo, envio.linhas[atual]));
+            linhas.push_back(resolver(consultas, envio.inventario, tipo, envio.linhas[atual]));
         for (atual = 0; atual < linhas.size(); ++atual)
-            conferirPallet(envio.inventario, linhas, atual);
+            conferirPallet(consultas, linhas, atual);
     } catch (const Erro &e) {
         throw RecusaContagem{e.mensagem(), tipo == 0 ? -1 : static_cast<int>(atual)};
     }
@@ -262,6 +242,7 @@ ContagemColetor::Resultado ContagemColetor::Gravar(const EntradaColetor::EnvioCo
         if (const auto anterior = TColetorEnvio::Pegar(c, envio.id))
             return repetido(*anterior);
         TInventario::SalvarContagens(c, envio.inventario, contagens, nomeUsuario);
+        ConsultasDoEnvio gravados(envio.inventario); // the items as the batch left them
         QJsonArray respostas;
         for (size_t i = 0; i < envio.linhas.size(); ++i) {
             const ContagemPendente &k = linhas[i].contagem;
@@ -271,7 +252,7 @@ ContagemColetor::Resultado ContagemColetor::Gravar(const EntradaColetor::EnvioCo
                 {QStringLiteral("endereco"), k.Localizacao},
                 {QStringLiteral("lote"), k.Lote},
                 {QStringLiteral("quantidade"), k.QtdContagem},
-                {QStringLiteral("resultado"), statusDoItem(envio.inventario, k) == 2 ? QStringLiteral("fechado") : QStringLiteral("recontar")}});
+                {QStringLiteral("resultado"), statusDoItem(gravados, k) == 2 ? QStringLiteral("fechado") : QStringLiteral("recontar")}});
         }
         const QByteArray resposta = QJsonDocument(QJsonObject{{QStringLiteral("id"), envio.id},
                                                               {QStringLiteral("inventario"), envio.inventario},

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class ConsultasDoEnvio;
 class RelogioColetor;
 
 // A count line the domain refused: the message and the line of the batch it belongs to
@@ -61,9 +62,9 @@ private:
         QString tipoEndereco;
     };
 
-    Resolvida resolver(int inventario, int tipo, const EntradaColetor::LinhaContagem &linha);
+    Resolvida resolver(ConsultasDoEnvio &consultas, int inventario, int tipo, const EntradaColetor::LinhaContagem &linha);
     const Escopo &escopo(int inventario, int tipo);
-    void conferirPallet(int inventario, const std::vector<Resolvida> &lote, size_t indice);
+    void conferirPallet(ConsultasDoEnvio &consultas, const std::vector<Resolvida> &lote, size_t indice);
     static std::vector<size_t> semRepeticao(const std::vector<Resolvida> &linhas);
 
     const RelogioColetor &m_relogio;

@@ -1,6 +1,7 @@
 #include "ServidorColetor.h"
 
 #include "Erro.h"
+#include "EscutaCompartilhada.h"
 #include "Log.h"
 #include "ServicoColetor.h"
 
@@ -9,14 +10,20 @@
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTimer>
+
+#include <unistd.h>
 
 static void iniciarRecursos() { Q_INIT_RESOURCE(coletor); }
 
 namespace {
 
+const QByteArray Json = QByteArrayLiteral("application/json; charset=utf-8");
 const QByteArray Politica = QByteArrayLiteral(
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; connect-src 'self'; "
     "manifest-src 'self'; worker-src 'self'; media-src 'self' blob:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
@@ -68,6 +75,7 @@ ServidorColetor::~ServidorColetor() = default;
 
 quint16 ServidorColetor::Iniciar()
 {
+    std::unique_ptr<QTcpServer> servidor = std::make_unique<QTcpServer>();
     if (m_configuracao.https()) {
         QFile cert(m_configuracao.certificado);
         QFile chave(m_configuracao.chave);
@@ -83,13 +91,23 @@ quint16 ServidorColetor::Iniciar()
         }
         if (certificado.isNull() || chavePrivada.isNull())
             throw Erro(QStringLiteral("[Coletor] Certificado ou chave inválidos (PEM)."));
-        sslSetup(certificado, chavePrivada);
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setLocalCertificate(certificado);
+        ssl.setPrivateKey(chavePrivada);
+        ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
+        auto seguro = std::make_unique<QSslServer>();
+        seguro->setSslConfiguration(ssl);
+        servidor = std::move(seguro);
     }
-    m_porta = listen(m_configuracao.endereco, m_configuracao.porta);
-    if (m_porta == 0)
-        throw Erro(QStringLiteral("[Coletor] Não foi possível escutar em %1:%2.")
-                       .arg(m_configuracao.endereco.toString())
-                       .arg(m_configuracao.porta));
+    // Other processes of the service may listen on the same port (Processos).
+    quint16 porta = m_configuracao.porta;
+    const int descritor = AbrirEscutaCompartilhada(m_configuracao.endereco, porta);
+    if (!servidor->setSocketDescriptor(descritor)) {
+        ::close(descritor);
+        throw Erro(QStringLiteral("[Coletor] Não foi possível escutar em %1:%2.").arg(m_configuracao.endereco.toString()).arg(porta));
+    }
+    bind(servidor.release());
+    m_porta = porta;
     return m_porta;
 }
 
@@ -98,8 +116,8 @@ QString ServidorColetor::EnderecoAcesso() const
     return m_configuracao.EnderecoAcesso(m_porta);
 }
 
-void ServidorColetor::responder(const QHttpServerRequest &request, QTcpSocket *socket, int status, const QByteArray &tipo,
-                                const QByteArray &corpo, bool cache)
+void ServidorColetor::responder(QHttpServerResponder &&responder, int status, const QByteArray &tipo, const QByteArray &corpo,
+                                bool cache)
 {
     QHttpServerResponse resposta(tipo, corpo, static_cast<QHttpServerResponse::StatusCode>(status));
     resposta.addHeader(QByteArrayLiteral("Content-Security-Policy"), Politica);
@@ -110,13 +128,19 @@ void ServidorColetor::responder(const QHttpServerRequest &request, QTcpSocket *s
     resposta.addHeader(QByteArrayLiteral("Cache-Control"), cache ? QByteArrayLiteral("no-cache") : QByteArrayLiteral("no-store"));
     if (m_configuracao.https())
         resposta.addHeader(QByteArrayLiteral("Strict-Transport-Security"), QByteArrayLiteral("max-age=31536000"));
-    resposta.write(makeResponder(request, socket));
+    resposta.write(std::move(responder));
 }
 
 bool ServidorColetor::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     const QString caminho = request.url().path();
     if (caminho.startsWith(QStringLiteral("/api/"))) {
+        if (m_fila.size() >= static_cast<size_t>(m_configuracao.fila)) {
+            LogWarn(QStringLiteral("[Coletor] Fila cheia (%1 requisições): %2 recusada.").arg(m_fila.size()).arg(caminho));
+            responder(makeResponder(request, socket), 503, Json,
+                      CorpoErro(QStringLiteral("Coletor ocupado. Tente novamente em instantes.")), false);
+            return true;
+        }
         ServicoColetor::Requisicao req;
         req.metodo = metodo(request.method());
         req.caminho = caminho;
@@ -124,8 +148,11 @@ bool ServidorColetor::handleRequest(const QHttpServerRequest &request, QTcpSocke
         req.autorizacao = request.value(QByteArrayLiteral("Authorization"));
         req.corpo = request.body();
         req.enderecoCliente = request.remoteAddress().toString();
-        const ServicoColetor::Resposta r = m_servico->Atender(req);
-        responder(request, socket, r.status, QByteArrayLiteral("application/json; charset=utf-8"), r.corpo, false);
+        m_fila.push_back(Pedido{std::move(req), socket, makeResponder(request, socket)});
+        if (!m_atendimentoMarcado) {
+            m_atendimentoMarcado = true;
+            QMetaObject::invokeMethod(this, &ServidorColetor::atenderProximo, Qt::QueuedConnection);
+        }
         return true;
     }
     const QString nome = caminho == u"/" ? QStringLiteral("index.html") : caminho.mid(1);
@@ -135,12 +162,31 @@ bool ServidorColetor::handleRequest(const QHttpServerRequest &request, QTcpSocke
     QFile arquivo(QStringLiteral(":/coletor/") + nome);
     if (!arquivo.open(QIODevice::ReadOnly))
         return false;
-    responder(request, socket, 200, tipo, arquivo.readAll(), true);
+    responder(makeResponder(request, socket), 200, tipo, arquivo.readAll(), true);
     return true;
 }
 
 void ServidorColetor::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    responder(request, socket, 404, QByteArrayLiteral("application/json; charset=utf-8"), CorpoErro(QStringLiteral("Recurso não encontrado.")),
-              false);
+    responder(makeResponder(request, socket), 404, Json, CorpoErro(QStringLiteral("Recurso não encontrado.")), false);
+}
+
+// One request of the queue per turn of the event loop, so the sockets keep being read (and a
+// full queue refused) while the database works.
+void ServidorColetor::atenderProximo()
+{
+    m_atendimentoMarcado = false;
+    if (m_fila.empty())
+        return;
+    Pedido pedido = std::move(m_fila.front());
+    m_fila.pop_front();
+    if (!m_fila.empty()) {
+        m_atendimentoMarcado = true;
+        QMetaObject::invokeMethod(this, &ServidorColetor::atenderProximo, Qt::QueuedConnection);
+    }
+    if (!pedido.socket)
+        return; // the phone gave up waiting
+    const ServicoColetor::Resposta r = m_servico->Atender(pedido.req);
+    if (pedido.socket)
+        responder(std::move(pedido.responder), r.status, Json, r.corpo, false);
 }

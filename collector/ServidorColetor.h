@@ -2,17 +2,24 @@
 
 #include "ConfiguracaoColetor.h"
 
+#include "ServicoColetor.h"
+
 #include <QAbstractHttpServer>
+#include <QHttpServerResponder>
+#include <QPointer>
 #include <QString>
 
+#include <deque>
 #include <memory>
 
+class QTcpSocket;
 class RelogioColetor;
-class ServicoColetor;
 
 // The HTTP side of the counting service: the JSON API under /api/ answered by
 // ServicoColetor, the web application's files from the program's resources, and the
-// security headers on every answer.
+// security headers on every answer. API requests wait their turn in a bounded queue and are
+// answered one at a time from the event loop (the database connections belong to this
+// thread); a request that finds the queue full is answered 503 at once.
 class ServidorColetor final : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -25,16 +32,26 @@ public:
     quint16 Iniciar();
     // "http(s)://address:port/" to open on a phone (ConfiguracaoColetor::EnderecoAcesso).
     QString EnderecoAcesso() const;
+    quint16 Porta() const { return m_porta; }
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
-    void responder(const QHttpServerRequest &request, QTcpSocket *socket, int status, const QByteArray &tipo,
-                   const QByteArray &corpo, bool cache);
+    struct Pedido
+    {
+        ServicoColetor::Requisicao req;
+        QPointer<QTcpSocket> socket;
+        QHttpServerResponder responder;
+    };
+
+    void responder(QHttpServerResponder &&responder, int status, const QByteArray &tipo, const QByteArray &corpo, bool cache);
+    void atenderProximo();
 
     ConfiguracaoColetor m_configuracao;
     std::unique_ptr<ServicoColetor> m_servico;
     quint16 m_porta = 0;
+    std::deque<Pedido> m_fila;
+    bool m_atendimentoMarcado = false;
 };

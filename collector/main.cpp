@@ -11,10 +11,12 @@
 #include "TdmPrincipal.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSocketNotifier>
 #include <QTextStream>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -54,6 +56,35 @@ void tratarSinais(QCoreApplication &app)
     sigaction(SIGTERM, &sa, nullptr);
 }
 
+// The further processes of Processos: this program again, told its number and the port the
+// first one took, ended with it.
+const char *const VariavelProcesso = "ARVIO_COLETOR_PROCESSO";
+
+std::vector<QProcess *> iniciarProcessos(QCoreApplication &app, int quantidade, quint16 porta)
+{
+    std::vector<QProcess *> processos;
+    for (int i = 1; i < quantidade; ++i) {
+        auto *p = new QProcess(&app);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(VariavelProcesso), QStringLiteral("%1:%2").arg(i).arg(porta));
+        p->setProcessEnvironment(env);
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(), {});
+        processos.push_back(p);
+    }
+    return processos;
+}
+
+void encerrarProcessos(const std::vector<QProcess *> &processos)
+{
+    for (QProcess *p : processos)
+        p->terminate();
+    for (QProcess *p : processos)
+        if (!p->waitForFinished(10000))
+            p->kill();
+}
+
 }
 
 int main(int argc, char *argv[])
@@ -65,7 +96,13 @@ int main(int argc, char *argv[])
     tratarSinais(app);
     try {
         CarregarChaveSenha(PastaPrograma::arquivoConfiguracao());
-        const ConfiguracaoColetor configuracao = ConfiguracaoColetor::Ler(PastaPrograma::arquivoConfiguracao(), PastaPrograma::caminho());
+        ConfiguracaoColetor configuracao = ConfiguracaoColetor::Ler(PastaPrograma::arquivoConfiguracao(), PastaPrograma::caminho());
+        const QString processo = qEnvironmentVariable(VariavelProcesso); // "number:port" in a further process
+        if (!processo.isEmpty()) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            configuracao.porta = static_cast<quint16>(processo.section(u':', 1).toUInt());
+            configuracao.processos = 1;
+        }
         static RelogioIntocado relogio;
         TdmPrincipal::Criar(&relogio);
         // A database made before the service existed gets its two tables.
@@ -75,9 +112,12 @@ int main(int argc, char *argv[])
         servidor.Iniciar();
         const QString endereco = servidor.EnderecoAcesso();
         LogInfo(QStringLiteral("[Coletor] Serviço de contagem iniciado em ") + endereco + QStringLiteral(" (pasta ")
-                + PastaPrograma::caminho() + QStringLiteral(")."));
+                + PastaPrograma::caminho() + (processo.isEmpty() ? QString() : QStringLiteral(", processo ") + processo.section(u':', 0, 0))
+                + QStringLiteral(")."));
+        const std::vector<QProcess *> processos = iniciarProcessos(app, configuracao.processos, servidor.Porta());
         saida << "Coletor: " << endereco << Qt::endl;
         const int codigo = app.exec();
+        encerrarProcessos(processos);
         LogInfo(QStringLiteral("[Coletor] Serviço de contagem encerrado."));
         TdmPrincipal::Destruir();
         return codigo;

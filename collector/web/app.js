@@ -394,6 +394,7 @@ async function enviarTudo() {
         });
       } catch (e) {
         if (e instanceof ErroRede) { await marcarAguardandoRede(true); tentarDeNovo(); break; }
+        if (e instanceof ErroServico && e.status === 503) { tentarDeNovo(); break; } // busy: soon again
         if (e instanceof ErroServico && e.status === 422) {
           envio.estado = 'recusado';
           envio.erro = e.message;

@@ -1,6 +1,6 @@
 // Keeps the application's own files so the page opens without network; the API is never
 // cached.
-const CACHE = 'coletor-v1';
+const CACHE = 'coletor-v2';
 const ARQUIVOS = ['/', '/app.js', '/app.css', '/manifest.webmanifest', '/icone.svg'];
 
 self.addEventListener('install', (e) => {

@@ -393,6 +393,10 @@ private Q_SLOTS:
             << QJsonArray{boa, linha(QStringLiteral("1001"), QStringLiteral("0101"), QStringLiteral("L2"), 1, QStringLiteral("2026-01-01"),
                                      QStringLiteral("2027-01-01"))}
             << 0 << 0 << QStringLiteral("Movimentação inválida!\nNão é permitido inserir dois Lotes diferentes do mesmo produto num único Pallet");
+        QTest::newRow("sem lote onde o estoque tem lote") << QJsonArray{linha(QStringLiteral("1001"), QStringLiteral("0101"), QString(), 1)}
+                                                          << 0 << 0 << QStringLiteral("Lote inválido!");
+        QTest::newRow("sem lote nem estoque no endereço") << QJsonArray{boa, linha(QStringLiteral("1002"), QStringLiteral("0101"), QString(), 1)}
+                                                          << 0 << 1 << QStringLiteral("Lote inválido!");
         QTest::newRow("lote sem produto") << QJsonArray{linha(QString(), QStringLiteral("0101"), QStringLiteral("L1"), 0)} << 0 << 0
                                           << QStringLiteral("Operação inválida!\nInforme o produto antes de informar o lote.");
     }
@@ -492,6 +496,58 @@ private Q_SLOTS:
         }
     }
 
+    // The service's own keys of [Coletor]: a bad value names the key and starts nothing.
+    void configuracao_data()
+    {
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("processos") << QStringLiteral("Processos") << QStringLiteral("4") << QString();
+        QTest::newRow("processos zero") << QStringLiteral("Processos") << QStringLiteral("0")
+                                        << QStringLiteral("[Coletor] Valor inválido para Processos: 0");
+        QTest::newRow("fila") << QStringLiteral("Fila") << QStringLiteral("200") << QString();
+        QTest::newRow("fila em texto") << QStringLiteral("Fila") << QStringLiteral("muita") << QStringLiteral("[Coletor] Valor inválido para Fila: muita");
+    }
+    void configuracao()
+    {
+        QFETCH(QString, chave);
+        QFETCH(QString, valor);
+        QFETCH(QString, erro);
+        const QString arquivo = amb->pasta() + QStringLiteral("ArvioWMS.ini");
+        {
+            QSettings ini(arquivo, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Coletor/") + chave, valor);
+        }
+        try {
+            const ConfiguracaoColetor c = ConfiguracaoColetor::Ler(arquivo, amb->pasta());
+            QVERIFY2(erro.isEmpty(), qPrintable(erro));
+            QCOMPARE(chave == u"Fila" ? c.fila : c.processos, valor.toInt());
+        } catch (const Erro &e) {
+            QCOMPARE(e.mensagem(), erro);
+        }
+    }
+
+    // A full queue answers at once, with a message the phone shows, and stores nothing; the
+    // web application's files are still served.
+    void filaCheia()
+    {
+        Cliente c(base);
+        QCOMPARE(c.entrar(10, Senha).status, 200);
+        servidor.reset();
+        ConfiguracaoColetor cfg;
+        cfg.porta = 0;
+        cfg.fila = 0;
+        servidor = std::make_unique<ServidorColetor>(cfg, relogio);
+        Cliente cheio(QStringLiteral("http://127.0.0.1:%1").arg(servidor->Iniciar()));
+        cheio.token = c.token;
+        const Resposta r = cheio.post(QStringLiteral("/api/contagens"),
+                                      envio(QStringLiteral("fila-cheia"), inv, {linha(QStringLiteral("1001"), QStringLiteral("0101"), QStringLiteral("L1"), 10)}));
+        QCOMPARE(r.status, 503);
+        QCOMPARE(r.json.value(QStringLiteral("erro")).toString(), QStringLiteral("Coletor ocupado. Tente novamente em instantes."));
+        QCOMPARE(contagens(), 0);
+        QCOMPARE(cheio.get(QStringLiteral("/")).status, 200);
+    }
+
     // Twenty phones storing batches into one inventory at the same time, each also sending
     // its batch a second time: every batch stored once.
     void vinteCelulares()
@@ -523,6 +579,62 @@ private Q_SLOTS:
         QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from InventarioItem where CodProduto = 1002 and Status = 2")), 20);
     }
 
+    // arvio-coletor as the program runs it, on the test's program folder: its address in
+    // `endereco`.
+    void iniciarColetor(QProcess &processo, QString &endereco)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ARVIO_HOME"), amb->pasta());
+        processo.setProcessEnvironment(env);
+        processo.start(QStringLiteral(ARVIO_COLETOR), {});
+        QVERIFY(processo.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(processo.canReadLine() || processo.state() != QProcess::Running, 20000);
+        const QString saida = QString::fromUtf8(processo.readLine()).trimmed();
+        QVERIFY2(saida.startsWith(QStringLiteral("Coletor: http://127.0.0.1:")), qPrintable(saida + QString::fromUtf8(processo.readAllStandardError())));
+        endereco = saida.mid(9).chopped(1);
+    }
+
+    // Three processes on one port (Processos=3): phones' connections spread over them, and
+    // one batch sent by several connections at once is stored once, answered alike.
+    void variosProcessos()
+    {
+        {
+            QSettings ini(amb->pasta() + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Coletor/Endereco"), QStringLiteral("127.0.0.1"));
+            ini.setValue(QStringLiteral("Coletor/Porta"), 0);
+            ini.setValue(QStringLiteral("Coletor/Processos"), 3);
+        }
+        QProcess processo;
+        QString endereco;
+        iniciarColetor(processo, endereco);
+        if (QTest::currentTestFailed())
+            return;
+        std::vector<std::unique_ptr<Cliente>> conexoes;
+        for (int i = 0; i < 8; ++i) {
+            conexoes.push_back(std::make_unique<Cliente>(endereco));
+            QCOMPARE(conexoes.back()->entrar(10, Senha).status, 200);
+        }
+        const QByteArray corpo = QJsonDocument(envio(QStringLiteral("varios-processos-1"), inv,
+                                                     {linha(QStringLiteral("1001"), QStringLiteral("0101"), QStringLiteral("L1"), 4),
+                                                      linha(QStringLiteral("1002"), QStringLiteral("0103"), QStringLiteral("F1"), 6)}))
+                                     .toJson(QJsonDocument::Compact);
+        QList<QNetworkReply *> respostas;
+        for (auto &c : conexoes)
+            respostas << c->iniciar("POST", QStringLiteral("/api/contagens"), corpo);
+        esperar(respostas);
+        const Resposta primeira = ler(respostas.takeFirst());
+        QCOMPARE(primeira.status, 200);
+        for (QNetworkReply *r : std::as_const(respostas))
+            QCOMPARE(ler(r).bruto, primeira.bruto);
+        QCOMPARE(contagens(), 2);
+        QCOMPARE(envios(), 1);
+        processo.terminate();
+        QVERIFY(processo.waitForFinished(15000));
+        const QString log = amb->lerLog();
+        QVERIFY(log.contains(QStringLiteral(", processo 1).")));
+        QVERIFY(log.contains(QStringLiteral(", processo 2).")));
+    }
+
     // Two instances of the service on one database: the session opened on one serves on the
     // other, and a batch sent to one and again to the other is stored once. The first one
     // also gives a database made before the service its two tables.
@@ -537,15 +649,9 @@ private Q_SLOTS:
         QString enderecos[2];
         QProcess processos[2];
         for (int i = 0; i < 2; ++i) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("ARVIO_HOME"), amb->pasta());
-            processos[i].setProcessEnvironment(env);
-            processos[i].start(QStringLiteral(ARVIO_COLETOR), {});
-            QVERIFY(processos[i].waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(processos[i].canReadLine() || processos[i].state() != QProcess::Running, 20000);
-            const QString saida = QString::fromUtf8(processos[i].readLine()).trimmed();
-            QVERIFY2(saida.startsWith(QStringLiteral("Coletor: http://127.0.0.1:")), qPrintable(saida + QString::fromUtf8(processos[i].readAllStandardError())));
-            enderecos[i] = saida.mid(9).chopped(1);
+            iniciarColetor(processos[i], enderecos[i]);
+            if (QTest::currentTestFailed())
+                return;
         }
         Cliente a(enderecos[0]), b(enderecos[1]);
         QCOMPARE(a.entrar(10, Senha).status, 200);
