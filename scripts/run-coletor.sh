@@ -5,14 +5,7 @@
 # ARVIO_COLETOR_PORTA chooses the port (default 8080).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-"$raiz/scripts/install-deps.sh"
-"$raiz/scripts/build.sh"
-pasta="$raiz/build/programa"
-mkdir -p "$pasta"
-if [ ! -f "$pasta/ArvioWMS.db" ]; then
-  "$raiz/build/tools/arvio-db" --pasta "$pasta" init-sqlite ArvioWMS.db
-  "$raiz/build/tools/arvio-db" --pasta "$pasta" demo
-fi
+pasta="$("$raiz/scripts/demo-pasta.sh")"
 if ! grep -q '^\[Coletor\]' "$pasta/ArvioWMS.ini" 2>/dev/null; then
   printf '\n[Coletor]\nEndereco=0.0.0.0\nPorta=%s\nTempoSessao=30\n' "${ARVIO_COLETOR_PORTA:-8080}" >> "$pasta/ArvioWMS.ini"
 fi

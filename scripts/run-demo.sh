@@ -3,14 +3,7 @@
 # database (build/programa) and starts the program.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-"$raiz/scripts/install-deps.sh"
-"$raiz/scripts/build.sh"
-pasta="$raiz/build/programa"
-mkdir -p "$pasta"
-if [ ! -f "$pasta/ArvioWMS.db" ]; then
-  "$raiz/build/tools/arvio-db" --pasta "$pasta" init-sqlite ArvioWMS.db
-  "$raiz/build/tools/arvio-db" --pasta "$pasta" demo
-fi
+pasta="$("$raiz/scripts/demo-pasta.sh")"
 # The demo station has no handheld collectors: counts are typed at the workbench.
 if ! grep -q '^ContagemNaEstacao=' "$pasta/ArvioWMS.ini" 2>/dev/null; then
   printf '\n[Inventario]\nContagemNaEstacao=1\n' >> "$pasta/ArvioWMS.ini"
