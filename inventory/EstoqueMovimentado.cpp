@@ -3,6 +3,7 @@
 #include "Conexao.h"
 #include "Erro.h"
 #include "InventarioCodigos.h"
+#include "TEnderecoTipo.h"
 #include "THistorico.h"
 #include "TInventario_Interno.h"
 #include "TdmPrincipal.h"
@@ -24,34 +25,14 @@ const QString EstoqueDoItem = QStringLiteral(
     "coalesce((select SUM(est.QUANTIDADE) from ESTOQUE est where est.LOCALIZACAO = itm.Localizacao"
     " and est.COD_PROD = itm.CodProduto and coalesce(est.LOTE, '') = coalesce(itm.Lote, '')), 0)");
 
-bool escopoDeProdutos(int tipo)
-{
-    return tipo == TipoPrioritario || tipo == TipoDiario;
-}
-
-// The kind of the inventory; a clear error when there is none.
-int tipoDoInventario(Conexao &c, int codInventario)
-{
-    const QVariant tipo = c.Escalar(QStringLiteral("select TipoInventario from Inventario where CodInventario = :pCodInventario"),
-                                    {{"pCodInventario", codInventario}});
-    if (tipo.isNull())
-        throw Erro(QStringLiteral("Inventário ") + QString::number(codInventario) + QStringLiteral(" não encontrado."));
-    return tipo.toInt();
-}
-
 // The kind of an inventory that is counting; a clear error otherwise.
 int tipoEmContagem(Conexao &c, int codInventario)
 {
-    const ResultSet inv = c.Abrir(QStringLiteral("select TipoInventario, Status from Inventario where CodInventario = :pCodInventario"),
-                                  {{"pCodInventario", codInventario}});
-    const QString texto = QString::number(codInventario);
-    if (inv.IsEmpty())
-        throw Erro(QStringLiteral("Inventário ") + texto + QStringLiteral(" não encontrado."));
-    const int status = inv.AsInteger(QStringLiteral("Status"));
-    if (status != StatusEmContagem)
-        throw Erro(QStringLiteral("O Inventário ") + texto + QStringLiteral(" não está em contagem (") + DescricaoStatusBancada(status)
-                   + QStringLiteral(")."));
-    return inv.AsInteger(QStringLiteral("TipoInventario"));
+    const SituacaoInventario inv = LerSituacao(c, codInventario);
+    if (inv.Status != StatusEmContagem)
+        throw Erro(QStringLiteral("O Inventário ") + QString::number(codInventario) + QStringLiteral(" não está em contagem (")
+                   + DescricaoStatusBancada(inv.Status) + QStringLiteral(")."));
+    return inv.Tipo;
 }
 
 // The moved positions of :pCodInventario (see the class comment). Closed items compare the
@@ -69,7 +50,9 @@ QString sqlMovimentadas(bool escopoProduto)
     return QStringLiteral(
                "select mov.CodInventarioItem, mov.CodProduto, prd.DESCRICAO as Produto, mov.Localizacao, mov.Lote,\n"
                "    mov.QtdEstoqueContagem, mov.QtdEstoqueAtual, mov.QtdContagem, mov.DataHoraContagem,\n"
-               "    case when tpo.TIPO_REP = 'N' then 'Pallet' else 'Flowrack' end as Tipo\n"
+               "    ")
+           + TEnderecoTipo::SqlTipoEndereco(QStringLiteral("tpo.TIPO_REP"))
+           + QStringLiteral(" as Tipo\n"
                "from (select con.CodInventarioItem, con.CodProduto, con.Localizacao, con.Lote, con.QtdEstoqueContagem,\n"
                "          con.QtdEstoqueAtual, con.QtdContagem, con.DataHoraContagem\n"
                "      from (select itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, coalesce(itm.Lote, '') as Lote,\n"
@@ -130,7 +113,7 @@ struct Escolhida
 // The moved positions of the inventory that are in pPosicoes (all when null).
 QList<Escolhida> escolherMovimentadas(Conexao &c, int codInventario, int tipo, const QList<PosicaoInventario> *posicoes)
 {
-    ResultSet mov = c.Abrir(sqlMovimentadas(escopoDeProdutos(tipo)), {{"pCodInventario", codInventario}});
+    ResultSet mov = c.Abrir(sqlMovimentadas(EscopoDeProduto(tipo)), {{"pCodInventario", codInventario}});
     QList<Escolhida> escolhidas;
     for (mov.First(); !mov.Eof(); mov.Next()) {
         Escolhida e;
@@ -257,8 +240,8 @@ ResultSet EstoqueMovimentado::PosicoesMovimentadas(int pCodInventario)
 ResultSet EstoqueMovimentado::PosicoesMovimentadas(Conexao &pConexao, int pCodInventario)
 {
     try {
-        const int tipo = tipoDoInventario(pConexao, pCodInventario);
-        return pConexao.Abrir(sqlMovimentadas(escopoDeProdutos(tipo)), {{"pCodInventario", pCodInventario}});
+        const int tipo = LerSituacao(pConexao, pCodInventario).Tipo;
+        return pConexao.Abrir(sqlMovimentadas(EscopoDeProduto(tipo)), {{"pCodInventario", pCodInventario}});
     } catch (const Erro &e) {
         Falhar(e);
     }
@@ -266,9 +249,9 @@ ResultSet EstoqueMovimentado::PosicoesMovimentadas(Conexao &pConexao, int pCodIn
 
 int EstoqueMovimentado::QuantidadeMovimentadas(Conexao &pConexao, int pCodInventario)
 {
-    const int tipo = tipoDoInventario(pConexao, pCodInventario);
+    const int tipo = LerSituacao(pConexao, pCodInventario).Tipo;
     return pConexao
-        .Escalar(QStringLiteral("select count(*) from (") + sqlMovimentadas(escopoDeProdutos(tipo)) + QStringLiteral(") qtd"),
+        .Escalar(QStringLiteral("select count(*) from (") + sqlMovimentadas(EscopoDeProduto(tipo)) + QStringLiteral(") qtd"),
                  {{"pCodInventario", pCodInventario}}, 0)
         .toInt();
 }

@@ -94,6 +94,12 @@ class TstEstoqueMovimentado : public QObject, private BancoComArmazem
         return linhas.join(u'\n');
     }
 
+    // 0104, never counted, leaves the scope: finishing waits for every scope entry.
+    void semEnderecoNaoContado(int inv)
+    {
+        cnt().Executar(QStringLiteral("delete from InventarioEndereco where CodInventario = :c and Localizacao = '0104'"), {{"c", inv}});
+    }
+
     QString item(int inv, qint64 produto, const QString &lote)
     {
         ResultSet rs = cnt().Abrir(QStringLiteral("select Status, QtdEstoque from InventarioItem where CodInventario = :c"
@@ -233,6 +239,7 @@ private Q_SLOTS:
         TInventario::SalvarContagens(inv, {linha(1001, e0101, L1, 6, 6)}, QStringLiteral("contador"));
         QCOMPARE(item(inv, 1001, L1), QStringLiteral("status 2 estoque 6"));
         QCOMPARE(item(inv, 1001, L3), QStringLiteral("status 2 estoque 4"));
+        semEnderecoNaoContado(inv);
         FinalizacaoInventario::Finalizar(inv, QStringLiteral("supervisor"), h);
         QCOMPARE(estoque(1001, L1, e0101), QStringLiteral("6"));
         QCOMPARE(estoque(1001, L3, e0101), QStringLiteral("4"));
@@ -265,6 +272,7 @@ private Q_SLOTS:
                  QStringLiteral("Manter Contagem do Inventário(%1): 2 posição(ões) 0101 1001 L1, 0101 1001 L3").arg(inv));
 
         // Finished as counted: L1 back to its count, the uncounted new lot to nothing.
+        semEnderecoNaoContado(inv);
         FinalizacaoInventario::Finalizar(inv, QStringLiteral("supervisor"), h);
         QCOMPARE(arm->inteiro(QStringLiteral("select Status from Inventario where CodInventario = :c"), {{"c", inv}}), 2);
         QCOMPARE(estoque(1001, L1, e0101), QStringLiteral("10"));
@@ -363,6 +371,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, comHistorico);
         const int inv = montar();
+        semEnderecoNaoContado(inv);
         QStringList passos;
         const ProgressoInventario progresso = [&](const QString &passo, int numero, int total) {
             passos << QStringLiteral("%1/%2 %3").arg(numero).arg(total).arg(passo);
@@ -394,6 +403,7 @@ private Q_SLOTS:
     void falhaNomeiaOPasso()
     {
         const int inv = montar();
+        semEnderecoNaoContado(inv);
         arm->provocarFalha(QStringLiteral("ESTOQUE"), QStringLiteral("INSERT"));
         QString ultimo;
         THistorico h = historico();

@@ -222,7 +222,7 @@ void TFrmConferenciaFinalizacao::MostrarBloqueio()
                          windowTitle(), this);
         break;
     case Tipo::ForaDeContagem:
-        Mensagens::Aviso(b.Descricao + u'.', windowTitle(), this);
+        Mensagens::Aviso(b.Recusa, windowTitle(), this);
         break;
     }
 }

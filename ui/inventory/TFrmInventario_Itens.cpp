@@ -274,7 +274,7 @@ void TFrmInventario::AtualizarItens()
     const QString ordem = DbgItens->Dados().IndexFieldNames();
     if (!ordem.isEmpty())
         itens.SetIndexFieldNames(ordem);
-    else if (tipo == TipoPrioritario || tipo == TipoDiario)
+    else if (EscopoDeProduto(tipo))
         itens.SetIndexFieldNames(QStringLiteral("Localizacao"));
     DbgItens->Carregar(std::move(itens));
     AplicarFiltroItens(CbExibirItens->currentIndex());
