@@ -279,6 +279,51 @@ private Q_SLOTS:
         QCOMPARE(estoque(1001, L3, e0101), QStringLiteral("-1"));
     }
 
+    // "Recontar todas" and "Manter todas" act on the list the user saw: when a position moved
+    // after the list was read (another one, or a listed one to another stock), nothing is
+    // written; with the list read again all of them are resolved at once.
+    void resolverTodasExigeAListaVista_data()
+    {
+        QTest::addColumn<bool>("manter");
+        QTest::addColumn<bool>("outraPosicao");
+        QTest::newRow("recontar, outra posição") << false << true;
+        QTest::newRow("recontar, a mesma de novo") << false << false;
+        QTest::newRow("manter, outra posição") << true << true;
+        QTest::newRow("manter, a mesma de novo") << true << false;
+    }
+    void resolverTodasExigeAListaVista()
+    {
+        QFETCH(bool, manter);
+        QFETCH(bool, outraPosicao);
+        const int inv = montar();
+        const QString e0101 = QStringLiteral("0101");
+        mudarEstoque(1001, L1, e0101, 6);
+        mudarEstoque(1001, L2, e0101, 4);
+        const QList<PosicaoMovimentada> vistas = EstoqueMovimentado::Lista(EstoqueMovimentado::PosicoesMovimentadas(inv));
+        QCOMPARE(vistas.size(), 2);
+        if (outraPosicao)
+            mudarEstoque(1002, QString(), QStringLiteral("0102"), 7);
+        else
+            mudarEstoque(1001, L1, e0101, 5);
+        const QStringList tabelas{QStringLiteral("InventarioItem"), QStringLiteral("InventarioEstoqueAceito"), QStringLiteral("tbHistorico")};
+        const QString antes = arm->conteudo(tabelas);
+        THistorico h = historico();
+        const auto resolver = [&](const QList<PosicaoMovimentada> &lista) {
+            return manter ? EstoqueMovimentado::ManterContagemVistas(inv, lista, h) : EstoqueMovimentado::RecontarVistas(inv, lista, h);
+        };
+        QCOMPARE(falha([&] { resolver(vistas); }), QStringLiteral("[TInventario] ") + EstoqueMovimentado::TextoListaMudou);
+        QCOMPARE(arm->conteudo(tabelas), antes);
+
+        const QList<PosicaoMovimentada> novas = EstoqueMovimentado::Lista(EstoqueMovimentado::PosicoesMovimentadas(inv));
+        QCOMPARE(novas.size(), outraPosicao ? 3 : 2);
+        QCOMPARE(resolver(novas), static_cast<int>(novas.size()));
+        QCOMPARE(movimentadas(inv), QString());
+        QCOMPARE(item(inv, 1001, L1), manter ? QStringLiteral("status 2 estoque 10")
+                                             : QStringLiteral("status 1 estoque ") + (outraPosicao ? u'6' : u'5'));
+        if (manter)
+            QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from InventarioEstoqueAceito")), static_cast<int>(novas.size()));
+    }
+
     void resolverExigeInventarioEmContagem()
     {
         const int inv = montar();
