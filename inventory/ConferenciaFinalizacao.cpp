@@ -2,6 +2,7 @@
 
 #include "Conexao.h"
 #include "Erro.h"
+#include "FuncoesAcesso.h"
 #include "InventarioCodigos.h"
 #include "TInventario_Interno.h"
 #include "TdmPrincipal.h"
@@ -156,7 +157,8 @@ QList<BloqueioFinalizacao> ConferenciaFinalizacao::ProntidaoFinalizacao(int pCod
         Falhar(e);
     }
     if (!pTemDireito73) {
-        const QString texto = QStringLiteral("Usuário sem permissão para finalizar o inventário (função 73)");
+        const QString texto = QStringLiteral("Usuário sem permissão para finalizar o inventário (função ")
+                              + QString::number(FuncoesAcesso::FinalizarInventario) + u')';
         bloqueios << bloqueio(Tipo::SemDireitoFinalizar, texto, texto + u'.');
     }
     return bloqueios;
