@@ -1,5 +1,6 @@
 #include "JanelasDoSistema.h"
 
+#include "FuncoesAcesso.h"
 #include "TfrmPrincipal.h"
 
 #include "ServicoAcessoJanelas.h"
@@ -74,7 +75,7 @@ void InstalarModulos(TfrmPrincipal &principal)
         const ContextoPrincipal *contexto = ContextoPrincipal::Atual();
         return new TFrmInventario(contexto ? contexto->TipoInventario() : Geral);
     });
-    principal.RegistrarJanela(QStringLiteral("TFrmHistoricoDivergencia"), &comAcesso<TFrmHistoricoDivergencia>, 74);
+    principal.RegistrarJanela(QStringLiteral("TFrmHistoricoDivergencia"), &comAcesso<TFrmHistoricoDivergencia>, FuncoesAcesso::MotivosDivergencia);
     principal.RegistrarJanela(QStringLiteral("TFrmAnaliseBancoDados"), [] { return new TFrmAnaliseBancoDados(); });
     ServicoRelatorios::Definir(&servicoRelatorios());
     registrarRelatorios(principal);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class Conexao;
+
 // One reason why an inventory cannot be finished yet, with the rows it concerns.
 struct BloqueioFinalizacao
 {
@@ -19,14 +21,16 @@ struct BloqueioFinalizacao
 
     TipoBloqueio Tipo = TipoBloqueio::ForaDeContagem;
     QString Descricao;               // caption for the panel
+    QString Recusa;                  // why finishing refuses while it stands (see ConferenciaFinalizacao)
     int Quantidade = 0;              // rows concerned (0 for the inventory's status and the right)
     QList<int> Itens;                // CodInventarioItem of the rows concerned
     QList<PosicaoInventario> Posicoes; // moved positions, also those without item
     ResultSet Movimentadas;          // the moved positions as EstoqueMovimentado::PosicoesMovimentadas lists them
 };
 
-// "Conferência para finalizar": everything that blocks finishing an inventory, found at once
-// so that the workbench can list it before asking for the confirmation.
+// "Conferência para finalizar": everything that blocks finishing an inventory, found at once.
+// The one answer to whether an inventory can be finished: the workbench lists it before
+// asking for the confirmation, and finishing refuses while any blocker stands.
 class ConferenciaFinalizacao
 {
 public:
@@ -35,4 +39,31 @@ public:
     // ("ExMotivoDivergência" = "1"); pTemDireito73: the user holds function 73. An inventory
     // that is not counting gives only that blocker (and the right's). Main connection.
     static QList<BloqueioFinalizacao> ProntidaoFinalizacao(int pCodInventario, bool pExigirMotivo, bool pTemDireito73);
+
+    // The blockers of the inventory itself (all but the user's right) on pConexao, inside the
+    // caller's transaction, with divergence reasons required as "ExMotivoDivergência" says.
+    static QList<BloqueioFinalizacao> Bloqueios(Conexao &pConexao, int pCodInventario);
+    // Whether "ExMotivoDivergência" is "1".
+    static bool ExigeMotivoDivergencia(Conexao &pConexao);
+
+    // The refusal (BloqueioFinalizacao::Recusa) of each kind of blocker:
+    //   "Inventário <code> não encontrado."
+    //   "O Inventário <code> não está em contagem (<status>) e não pode ser finalizado."
+    //   "O Inventário <code> tem <n> endereço(s) não contado(s) e não pode ser finalizado."
+    //   "O Inventário <code> tem <n> produto(s) não contado(s) e não pode ser finalizado."
+    //   "O Inventário <code> tem <n> item(ns) aguardando recontagem e não pode ser finalizado."
+    //   "Informe o Motivo da Divergência para os <n> produtos."
+    //   "O Inventário <code> tem <n> posição(ões) com estoque movimentado após a contagem e não
+    //    pode ser finalizado."
+    //   "Usuário sem permissão para finalizar o inventário (função 73)."
+    //
+    // RecusaFinalizacao: the refusal of the first blocker of the inventory on pConexao (see
+    // Bloqueios), or "" when it can be finished.
+    static QString RecusaFinalizacao(Conexao &pConexao, int pCodInventario);
+
+    // Divergent items (standing count <> stock) without a divergence reason, the given columns
+    // of InventarioItem II, InventarioContagemFinal CF and InventarioContagem IC (by default
+    // CodProduto, QtdEstoque, QtdContagem); parameter :pCodInventario.
+    static QString SqlDivergenciasSemMotivo(
+        const QString &pColunas = QStringLiteral("II.CodProduto, II.QtdEstoque, IC.QtdContagem"));
 };

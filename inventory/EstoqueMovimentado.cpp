@@ -3,6 +3,7 @@
 #include "Conexao.h"
 #include "Erro.h"
 #include "InventarioCodigos.h"
+#include "TEnderecoTipo.h"
 #include "THistorico.h"
 #include "TInventario_Interno.h"
 #include "TdmPrincipal.h"
@@ -24,34 +25,14 @@ const QString EstoqueDoItem = QStringLiteral(
     "coalesce((select SUM(est.QUANTIDADE) from ESTOQUE est where est.LOCALIZACAO = itm.Localizacao"
     " and est.COD_PROD = itm.CodProduto and coalesce(est.LOTE, '') = coalesce(itm.Lote, '')), 0)");
 
-bool escopoDeProdutos(int tipo)
-{
-    return tipo == TipoPrioritario || tipo == TipoDiario;
-}
-
-// The kind of the inventory; a clear error when there is none.
-int tipoDoInventario(Conexao &c, int codInventario)
-{
-    const QVariant tipo = c.Escalar(QStringLiteral("select TipoInventario from Inventario where CodInventario = :pCodInventario"),
-                                    {{"pCodInventario", codInventario}});
-    if (tipo.isNull())
-        throw Erro(QStringLiteral("Inventário ") + QString::number(codInventario) + QStringLiteral(" não encontrado."));
-    return tipo.toInt();
-}
-
 // The kind of an inventory that is counting; a clear error otherwise.
 int tipoEmContagem(Conexao &c, int codInventario)
 {
-    const ResultSet inv = c.Abrir(QStringLiteral("select TipoInventario, Status from Inventario where CodInventario = :pCodInventario"),
-                                  {{"pCodInventario", codInventario}});
-    const QString texto = QString::number(codInventario);
-    if (inv.IsEmpty())
-        throw Erro(QStringLiteral("Inventário ") + texto + QStringLiteral(" não encontrado."));
-    const int status = inv.AsInteger(QStringLiteral("Status"));
-    if (status != StatusEmContagem)
-        throw Erro(QStringLiteral("O Inventário ") + texto + QStringLiteral(" não está em contagem (") + DescricaoStatusBancada(status)
-                   + QStringLiteral(")."));
-    return inv.AsInteger(QStringLiteral("TipoInventario"));
+    const SituacaoInventario inv = LerSituacao(c, codInventario);
+    if (inv.Status != StatusEmContagem)
+        throw Erro(QStringLiteral("O Inventário ") + QString::number(codInventario) + QStringLiteral(" não está em contagem (")
+                   + DescricaoStatusBancada(inv.Status) + QStringLiteral(")."));
+    return inv.Tipo;
 }
 
 // The moved positions of :pCodInventario (see the class comment). Closed items compare the
@@ -69,7 +50,9 @@ QString sqlMovimentadas(bool escopoProduto)
     return QStringLiteral(
                "select mov.CodInventarioItem, mov.CodProduto, prd.DESCRICAO as Produto, mov.Localizacao, mov.Lote,\n"
                "    mov.QtdEstoqueContagem, mov.QtdEstoqueAtual, mov.QtdContagem, mov.DataHoraContagem,\n"
-               "    case when tpo.TIPO_REP = 'N' then 'Pallet' else 'Flowrack' end as Tipo\n"
+               "    ")
+           + TEnderecoTipo::SqlTipoEndereco(QStringLiteral("tpo.TIPO_REP"))
+           + QStringLiteral(" as Tipo\n"
                "from (select con.CodInventarioItem, con.CodProduto, con.Localizacao, con.Lote, con.QtdEstoqueContagem,\n"
                "          con.QtdEstoqueAtual, con.QtdContagem, con.DataHoraContagem\n"
                "      from (select itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, coalesce(itm.Lote, '') as Lote,\n"
@@ -119,94 +102,118 @@ QString sqlMovimentadas(bool escopoProduto)
                "order by mov.Localizacao, mov.CodProduto, mov.Lote");
 }
 
-// One moved position chosen for a resolution.
-struct Escolhida
+// The moved positions of the inventory now, as lists show them.
+QList<PosicaoMovimentada> movimentadasAgora(Conexao &c, int codInventario, int tipo)
 {
-    PosicaoInventario posicao;
-    int codInventarioItem = 0; // 0 without item
-    int qtdEstoqueAtual = 0;
-};
+    return EstoqueMovimentado::Lista(c.Abrir(sqlMovimentadas(EscopoDeProduto(tipo)), {{"pCodInventario", codInventario}}));
+}
 
-// The moved positions of the inventory that are in pPosicoes (all when null).
-QList<Escolhida> escolherMovimentadas(Conexao &c, int codInventario, int tipo, const QList<PosicaoInventario> *posicoes)
+// The moved positions that are in pPosicoes (all when null).
+QList<PosicaoMovimentada> escolher(const QList<PosicaoMovimentada> &movimentadas, const QList<PosicaoInventario> *posicoes)
 {
-    ResultSet mov = c.Abrir(sqlMovimentadas(escopoDeProdutos(tipo)), {{"pCodInventario", codInventario}});
-    QList<Escolhida> escolhidas;
-    for (mov.First(); !mov.Eof(); mov.Next()) {
-        Escolhida e;
-        e.posicao = PosicaoInventario{mov.AsInt64(QStringLiteral("CodProduto")), mov.AsString(QStringLiteral("Localizacao")),
-                                      mov.AsString(QStringLiteral("Lote"))};
-        if (posicoes && !posicoes->contains(e.posicao))
-            continue;
-        e.codInventarioItem = mov.AsInteger(QStringLiteral("CodInventarioItem"));
-        e.qtdEstoqueAtual = mov.AsInteger(QStringLiteral("QtdEstoqueAtual"));
-        escolhidas << e;
-    }
+    if (!posicoes)
+        return movimentadas;
+    QList<PosicaoMovimentada> escolhidas;
+    for (const PosicaoMovimentada &m : movimentadas)
+        if (posicoes->contains(m.Posicao))
+            escolhidas << m;
     return escolhidas;
 }
 
-// Counted items go back to status 1 measured against the stock they hold now; a position
-// without item gets one, in status 1, with the lot dates of its stock.
-void reabrir(Conexao &c, int codInventario, const QList<Escolhida> &escolhidas)
+// The chosen moved positions as a set: "(<moved positions>) mov", narrowed to the chosen
+// ones (bound as parameters) unless every moved position is chosen.
+class Escolha
 {
-    Comando reabrirItem(c, QStringLiteral("update InventarioItem set Status = 1, QtdEstoque = :pQtdEstoque"
-                                          " where CodInventarioItem = :pCodInventarioItem"));
-    Comando novoItem(c, QStringLiteral("insert into InventarioItem (CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote,"
-                                       " DtFabricacao, DtVencimento, QtdEstoque, Status)\n"
-                                       "select CAST(:pCodInventarioItem AS INTEGER), CAST(:pCodInventario AS INTEGER),"
-                                       " CAST(:pCodProduto AS BIGINT), CAST(:pLocalizacao AS VARCHAR(255)), CAST(:pLote AS VARCHAR(25)),"
-                                       " MIN(est.DTFAB), MIN(est.DTVENCTO), CAST(:pQtdEstoque AS INTEGER), 1\n"
-                                       "from ESTOQUE est where est.LOCALIZACAO = :pLocalizacao and est.COD_PROD = :pCodProduto"
-                                       " and coalesce(est.LOTE, '') = :pLote"));
-    int proximoItem = 0;
-    for (const Escolhida &e : escolhidas) {
-        if (e.codInventarioItem != 0) {
-            reabrirItem.Bind({{"pQtdEstoque", e.qtdEstoqueAtual}, {"pCodInventarioItem", e.codInventarioItem}});
-            reabrirItem.Executar();
-            continue;
+public:
+    Escolha(int tipo, const QList<PosicaoMovimentada> &escolhidas, bool todas)
+        : m_parametros{{"pCodInventario", QVariant()}}
+    {
+        m_de = QStringLiteral("(") + sqlMovimentadas(EscopoDeProduto(tipo)) + QStringLiteral(") mov");
+        if (todas)
+            return;
+        QStringList uma;
+        for (qsizetype i = 0; i < escolhidas.size(); ++i) {
+            const QString n = QString::number(i);
+            uma << QStringLiteral("(mov.CodProduto = :pProduto%1 and mov.Localizacao = :pLocal%1 and mov.Lote = :pLote%1)").arg(n);
+            const PosicaoInventario &p = escolhidas.at(i).Posicao;
+            m_parametros.emplace_back(QStringLiteral("pProduto") + n, p.CodProduto);
+            m_parametros.emplace_back(QStringLiteral("pLocal") + n, p.Localizacao);
+            m_parametros.emplace_back(QStringLiteral("pLote") + n, p.Lote.isNull() ? QStringLiteral("") : p.Lote);
         }
-        if (proximoItem == 0)
-            proximoItem = c.Escalar(QStringLiteral("select coalesce(max(CodInventarioItem), 0) + 1 from InventarioItem"), {}, 1).toInt();
-        novoItem.Bind({{"pCodInventarioItem", proximoItem++},
-                       {"pCodInventario", codInventario},
-                       {"pCodProduto", e.posicao.CodProduto},
-                       {"pLocalizacao", e.posicao.Localizacao},
-                       {"pLote", e.posicao.Lote.isNull() ? QStringLiteral("") : e.posicao.Lote},
-                       {"pQtdEstoque", e.qtdEstoqueAtual}});
-        novoItem.Executar();
+        m_filtro = QStringLiteral("(") + uma.join(QStringLiteral(" or ")) + u')';
     }
+
+    // "from <the chosen positions> mov where <condicao>"
+    QString De(const QString &condicao) const
+    {
+        QStringList onde;
+        if (!condicao.isEmpty())
+            onde << condicao;
+        if (!m_filtro.isEmpty())
+            onde << m_filtro;
+        return QStringLiteral("from ") + m_de + (onde.isEmpty() ? QString() : QStringLiteral(" where ") + onde.join(QStringLiteral(" and ")));
+    }
+
+    Parametros Com(int codInventario, const Parametros &extra = {}) const
+    {
+        Parametros p = m_parametros;
+        p.front().valor = codInventario;
+        p.insert(p.end(), extra.begin(), extra.end());
+        return p;
+    }
+
+private:
+    QString m_de;
+    QString m_filtro;
+    Parametros m_parametros;
+};
+
+// Positions without item get an item waiting for its count, numbered in the order of the
+// list; counted items are reopened at the stock they hold now.
+void reabrir(Conexao &c, int codInventario, const Escolha &escolha)
+{
+    const QString daPosicao = QStringLiteral("from ESTOQUE est where est.LOCALIZACAO = mov.Localizacao and est.COD_PROD = mov.CodProduto"
+                                             " and coalesce(est.LOTE, '') = mov.Lote");
+    c.Executar(QStringLiteral("insert into InventarioItem (CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote,"
+                              " DtFabricacao, DtVencimento, QtdEstoque, Status)\n"
+                              "select (select coalesce(max(CodInventarioItem), 0) from InventarioItem)"
+                              " + row_number() over (order by mov.Localizacao, mov.CodProduto, mov.Lote),\n"
+                              "    CAST(:pCodInventario AS INTEGER), mov.CodProduto, mov.Localizacao, mov.Lote,\n"
+                              "    (select MIN(est.DTFAB) ")
+                   + daPosicao + QStringLiteral("), (select MIN(est.DTVENCTO) ") + daPosicao
+                   + QStringLiteral("), mov.QtdEstoqueAtual, 1\n") + escolha.De(QStringLiteral("mov.CodInventarioItem is null")),
+               escolha.Com(codInventario));
+    c.Executar(QStringLiteral("update InventarioItem set Status = 1, QtdEstoque = coalesce((select SUM(est.QUANTIDADE) from ESTOQUE est"
+                              " where est.LOCALIZACAO = InventarioItem.Localizacao and est.COD_PROD = InventarioItem.CodProduto"
+                              " and coalesce(est.LOTE, '') = coalesce(InventarioItem.Lote, '')), 0)\n"
+                              "where CodInventario = :pCodInventario and CodInventarioItem in (select mov.CodInventarioItem ")
+                   + escolha.De(QStringLiteral("mov.CodInventarioItem is not null")) + u')',
+               escolha.Com(codInventario));
 }
 
 // Each position is recorded as kept at the stock it holds now.
-void manter(Conexao &c, int codInventario, const QList<Escolhida> &escolhidas, int cdUsuario)
+void manter(Conexao &c, int codInventario, const Escolha &escolha, int cdUsuario)
 {
-    Comando apagar(c, QStringLiteral("delete from InventarioEstoqueAceito where CodInventario = :pCodInventario"
-                                     " and CodProduto = :pCodProduto and Localizacao = :pLocalizacao and Lote = :pLote"));
-    Comando aceitar(c, QStringLiteral("insert into InventarioEstoqueAceito (CodInventario, CodProduto, Localizacao, Lote, QtdEstoque,"
-                                      " CdUsuario, DataHora) values (:pCodInventario, :pCodProduto, :pLocalizacao, :pLote,"
-                                      " :pQtdEstoque, :pCdUsuario, ")
-                           + c.dialeto().agora() + u')');
-    for (const Escolhida &e : escolhidas) {
-        const Parametros posicao{{"pCodInventario", codInventario},
-                                 {"pCodProduto", e.posicao.CodProduto},
-                                 {"pLocalizacao", e.posicao.Localizacao},
-                                 {"pLote", e.posicao.Lote.isNull() ? QStringLiteral("") : e.posicao.Lote}};
-        apagar.Bind(posicao);
-        apagar.Executar();
-        aceitar.Bind(posicao);
-        aceitar.Bind({{"pQtdEstoque", e.qtdEstoqueAtual}, {"pCdUsuario", cdUsuario}});
-        aceitar.Executar();
-    }
+    c.Executar(QStringLiteral("delete from InventarioEstoqueAceito where CodInventario = :pCodInventario"
+                              " and (CodProduto, Localizacao, Lote) in (select mov.CodProduto, mov.Localizacao, mov.Lote ")
+                   + escolha.De(QString()) + u')',
+               escolha.Com(codInventario));
+    c.Executar(QStringLiteral("insert into InventarioEstoqueAceito (CodInventario, CodProduto, Localizacao, Lote, QtdEstoque,"
+                              " CdUsuario, DataHora)\n"
+                              "select CAST(:pCodInventario AS INTEGER), mov.CodProduto, mov.Localizacao, mov.Lote, mov.QtdEstoqueAtual,"
+                              " CAST(:pCdUsuario AS INTEGER), ")
+                   + c.dialeto().agora() + u'\n' + escolha.De(QString()),
+               escolha.Com(codInventario, {{"pCdUsuario", cdUsuario}}));
 }
 
 // "<acao>(<code>): <n> posição(ões) <address product lot>, ..." (the history keeps what fits).
-QString textoHistorico(const QString &acao, int codInventario, const QList<Escolhida> &escolhidas)
+QString textoHistorico(const QString &acao, int codInventario, const QList<PosicaoMovimentada> &escolhidas)
 {
     QStringList posicoes;
-    for (const Escolhida &e : escolhidas) {
-        QString texto = e.posicao.Localizacao + u' ' + QString::number(e.posicao.CodProduto);
-        if (!e.posicao.Lote.isEmpty())
-            texto += u' ' + e.posicao.Lote;
+    for (const PosicaoMovimentada &e : escolhidas) {
+        QString texto = e.Posicao.Localizacao + u' ' + QString::number(e.Posicao.CodProduto);
+        if (!e.Posicao.Lote.isEmpty())
+            texto += u' ' + e.Posicao.Lote;
         posicoes << texto;
     }
     return acao + u'(' + QString::number(codInventario) + QStringLiteral("): ") + QString::number(escolhidas.size())
@@ -215,7 +222,16 @@ QString textoHistorico(const QString &acao, int codInventario, const QList<Escol
 
 enum class Resolucao { Recontar, Manter };
 
-int resolver(int codInventario, const QList<PosicaoInventario> *posicoes, THistorico &historico, Resolucao resolucao)
+// What a resolution acts on: the given positions (pPosicoes), every moved position
+// (neither given), or every moved position provided they are still the ones the user saw
+// (pVistas).
+struct Alvo
+{
+    const QList<PosicaoInventario> *posicoes = nullptr;
+    const QList<PosicaoMovimentada> *vistas = nullptr;
+};
+
+int resolver(int codInventario, Alvo alvo, THistorico &historico, Resolucao resolucao)
 {
     Conexao &c = principal();
     int resolvidas = 0;
@@ -224,16 +240,20 @@ int resolver(int codInventario, const QList<PosicaoInventario> *posicoes, THisto
             Transacao t(c);
             c.ReservarChaves();
             const int tipo = tipoEmContagem(c, codInventario);
-            const QList<Escolhida> escolhidas = escolherMovimentadas(c, codInventario, tipo, posicoes);
+            const QList<PosicaoMovimentada> movimentadas = movimentadasAgora(c, codInventario, tipo);
+            if (alvo.vistas && *alvo.vistas != movimentadas)
+                throw Erro(EstoqueMovimentado::TextoListaMudou);
+            const QList<PosicaoMovimentada> escolhidas = escolher(movimentadas, alvo.posicoes);
             resolvidas = static_cast<int>(escolhidas.size());
             if (escolhidas.isEmpty())
                 return;
+            const Escolha escolha(tipo, escolhidas, escolhidas.size() == movimentadas.size());
             QString acao;
             if (resolucao == Resolucao::Recontar) {
-                reabrir(c, codInventario, escolhidas);
+                reabrir(c, codInventario, escolha);
                 acao = QStringLiteral("Recontar Posições Movimentadas do Inventário");
             } else {
-                manter(c, codInventario, escolhidas, historico.CodigoUsuario);
+                manter(c, codInventario, escolha, historico.CodigoUsuario);
                 acao = QStringLiteral("Manter Contagem do Inventário");
             }
             historico.CodigoRegistro = codInventario;
@@ -257,8 +277,8 @@ ResultSet EstoqueMovimentado::PosicoesMovimentadas(int pCodInventario)
 ResultSet EstoqueMovimentado::PosicoesMovimentadas(Conexao &pConexao, int pCodInventario)
 {
     try {
-        const int tipo = tipoDoInventario(pConexao, pCodInventario);
-        return pConexao.Abrir(sqlMovimentadas(escopoDeProdutos(tipo)), {{"pCodInventario", pCodInventario}});
+        const int tipo = LerSituacao(pConexao, pCodInventario).Tipo;
+        return pConexao.Abrir(sqlMovimentadas(EscopoDeProduto(tipo)), {{"pCodInventario", pCodInventario}});
     } catch (const Erro &e) {
         Falhar(e);
     }
@@ -266,31 +286,55 @@ ResultSet EstoqueMovimentado::PosicoesMovimentadas(Conexao &pConexao, int pCodIn
 
 int EstoqueMovimentado::QuantidadeMovimentadas(Conexao &pConexao, int pCodInventario)
 {
-    const int tipo = tipoDoInventario(pConexao, pCodInventario);
+    const int tipo = LerSituacao(pConexao, pCodInventario).Tipo;
     return pConexao
-        .Escalar(QStringLiteral("select count(*) from (") + sqlMovimentadas(escopoDeProdutos(tipo)) + QStringLiteral(") qtd"),
+        .Escalar(QStringLiteral("select count(*) from (") + sqlMovimentadas(EscopoDeProduto(tipo)) + QStringLiteral(") qtd"),
                  {{"pCodInventario", pCodInventario}}, 0)
         .toInt();
 }
 
+const QString EstoqueMovimentado::TextoListaMudou = QStringLiteral(
+    "As posições com estoque movimentado mudaram desde que a lista foi aberta.\nNada foi gravado: confira a lista atualizada.");
+
+QList<PosicaoMovimentada> EstoqueMovimentado::Lista(const ResultSet &pMovimentadas)
+{
+    ResultSet rs = pMovimentadas;
+    QList<PosicaoMovimentada> lista;
+    for (rs.First(); !rs.Eof(); rs.Next())
+        lista << PosicaoMovimentada{PosicaoInventario{rs.AsInt64(QStringLiteral("CodProduto")), rs.AsString(QStringLiteral("Localizacao")),
+                                                      rs.AsString(QStringLiteral("Lote"))},
+                                    rs.AsInteger(QStringLiteral("QtdEstoqueAtual"))};
+    return lista;
+}
+
 int EstoqueMovimentado::Recontar(int pCodInventario, const QList<PosicaoInventario> &pPosicoes, THistorico &pHistorico)
 {
-    return resolver(pCodInventario, &pPosicoes, pHistorico, Resolucao::Recontar);
+    return resolver(pCodInventario, {&pPosicoes, nullptr}, pHistorico, Resolucao::Recontar);
 }
 
 int EstoqueMovimentado::Recontar(int pCodInventario, THistorico &pHistorico)
 {
-    return resolver(pCodInventario, nullptr, pHistorico, Resolucao::Recontar);
+    return resolver(pCodInventario, {}, pHistorico, Resolucao::Recontar);
+}
+
+int EstoqueMovimentado::RecontarVistas(int pCodInventario, const QList<PosicaoMovimentada> &pVistas, THistorico &pHistorico)
+{
+    return resolver(pCodInventario, {nullptr, &pVistas}, pHistorico, Resolucao::Recontar);
 }
 
 int EstoqueMovimentado::ManterContagem(int pCodInventario, const QList<PosicaoInventario> &pPosicoes, THistorico &pHistorico)
 {
-    return resolver(pCodInventario, &pPosicoes, pHistorico, Resolucao::Manter);
+    return resolver(pCodInventario, {&pPosicoes, nullptr}, pHistorico, Resolucao::Manter);
 }
 
 int EstoqueMovimentado::ManterContagem(int pCodInventario, THistorico &pHistorico)
 {
-    return resolver(pCodInventario, nullptr, pHistorico, Resolucao::Manter);
+    return resolver(pCodInventario, {}, pHistorico, Resolucao::Manter);
+}
+
+int EstoqueMovimentado::ManterContagemVistas(int pCodInventario, const QList<PosicaoMovimentada> &pVistas, THistorico &pHistorico)
+{
+    return resolver(pCodInventario, {nullptr, &pVistas}, pHistorico, Resolucao::Manter);
 }
 
 // ---------------------------------------------------------------- stock under the counts

@@ -18,6 +18,15 @@ struct PosicaoInventario
     bool operator==(const PosicaoInventario &outra) const = default;
 };
 
+// A moved position as a list showed it: the position and the stock it held then.
+struct PosicaoMovimentada
+{
+    PosicaoInventario Posicao;
+    int QtdEstoqueAtual = 0;
+
+    bool operator==(const PosicaoMovimentada &outra) const = default;
+};
+
 // Stock that moved while an inventory was being counted. Warehouses keep picking and
 // receiving during the count; finishing replaces the scope's stock by the standing counts,
 // so a count taken before a movement would bring back (or wipe out) the units moved since.
@@ -64,6 +73,18 @@ public:
     // posição(ões) <list>". The inventory must be counting. Returns how many positions were kept.
     static int ManterContagem(int pCodInventario, const QList<PosicaoInventario> &pPosicoes, THistorico &pHistorico);
     static int ManterContagem(int pCodInventario, THistorico &pHistorico);
+
+    // "Recontar todas" / "Manter todas" of a list the user saw: every moved position, provided
+    // the moved positions (and the stock each holds now) are still exactly pVistas, read
+    // inside the transaction; otherwise nothing is written and TextoListaMudou is raised, so
+    // the list is read again. Each table is written by one statement, whatever the number
+    // of positions.
+    static int RecontarVistas(int pCodInventario, const QList<PosicaoMovimentada> &pVistas, THistorico &pHistorico);
+    static int ManterContagemVistas(int pCodInventario, const QList<PosicaoMovimentada> &pVistas, THistorico &pHistorico);
+    static const QString TextoListaMudou;
+
+    // The positions of a PosicoesMovimentadas list, in its order.
+    static QList<PosicaoMovimentada> Lista(const ResultSet &pMovimentadas);
 };
 
 // The stock under the counts of one count batch: Gravar() records, in one statement inside the batch's transaction, the stock

@@ -1,5 +1,6 @@
 #include "FinalizacaoInventario.h"
 
+#include "ConferenciaFinalizacao.h"
 #include "Conexao.h"
 #include "Erro.h"
 #include "EstoqueMovimentado.h"
@@ -348,57 +349,6 @@ private:
     int m_ajustes = 0; // gathered so far
 };
 
-// With "ExMotivoDivergência" = "1" every divergent item needs its reason before the finish.
-void conferirMotivosDivergencia(Conexao &c, int codigo)
-{
-    const QString exige = c.Escalar(QStringLiteral("select vlParametro from tbParametro where lower(nmParametro) = lower(:pNmParametro)"),
-                                    {{"pNmParametro", QStringLiteral("ExMotivoDivergência")}})
-                              .toString()
-                              .trimmed();
-    if (exige != u'1')
-        return;
-    const int semMotivo = c.Escalar(QStringLiteral("select count(*) from (") + FinalizacaoInventario::SqlDivergenciasSemMotivo()
-                                        + QStringLiteral(") div"),
-                                    {{"pCodInventario", codigo}}, 0)
-                              .toInt();
-    if (semMotivo > 0)
-        throw Recusa(QStringLiteral("Informe o Motivo da Divergência para os ") + QString::number(semMotivo)
-                     + QStringLiteral(" produtos."));
-}
-
-// Reads the inventory inside the transaction and refuses what cannot be finished; returns
-// whether its scope is a product scope.
-bool conferirFinalizavel(Conexao &c, int codigo)
-{
-    const QString texto = QString::number(codigo);
-    const ResultSet inv = c.Abrir(QStringLiteral("select TipoInventario, Status from Inventario where CodInventario = :pCodInventario"),
-                                  {{"pCodInventario", codigo}});
-    if (inv.IsEmpty())
-        throw Recusa(QStringLiteral("Inventário ") + texto + QStringLiteral(" não encontrado."));
-    if (inv.AsInteger(QStringLiteral("Status")) != StatusEmContagem)
-        throw Recusa(QStringLiteral("O Inventário ") + texto + QStringLiteral(" não está em contagem (") +
-                     DescricaoStatusBancada(inv.AsInteger(QStringLiteral("Status"))) + QStringLiteral(") e não pode ser finalizado."));
-    const int abertos = c.Escalar(QStringLiteral("select count(*) from InventarioItem where CodInventario = :pCodInventario and Status <> 2"),
-                                  {{"pCodInventario", codigo}}, 0)
-                            .toInt();
-    if (abertos > 0)
-        throw Recusa(QStringLiteral("O Inventário ") + texto + QStringLiteral(" tem ") + QString::number(abertos)
-                     + QStringLiteral(" item(ns) aguardando recontagem e não pode ser finalizado."));
-    conferirMotivosDivergencia(c, codigo);
-    const int tipo = inv.AsInteger(QStringLiteral("TipoInventario"));
-    return tipo == TipoPrioritario || tipo == TipoDiario;
-}
-
-// Counts taken before the stock of their position moved would bring back (or wipe out) the
-// units moved since: they are recounted or kept first.
-void conferirEstoqueMovimentado(Conexao &c, int codigo)
-{
-    const int movimentadas = EstoqueMovimentado::QuantidadeMovimentadas(c, codigo);
-    if (movimentadas > 0)
-        throw Recusa(QStringLiteral("O Inventário ") + QString::number(codigo) + QStringLiteral(" tem ") + QString::number(movimentadas)
-                     + QStringLiteral(" posição(ões) com estoque movimentado após a contagem e não pode ser finalizado."));
-}
-
 void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *historico, const ProgressoInventario &progresso)
 {
     padrao().LogInfoFmt(QStringLiteral("Finalizando Inventário %d."), {codigo});
@@ -408,9 +358,9 @@ void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *histo
             Transacao t(c);
             c.ReservarChaves();
             passos.Iniciar(QStringLiteral("Conferindo o inventário"));
-            const bool escopoProduto = conferirFinalizavel(c, codigo);
-            conferirEstoqueMovimentado(c, codigo);
-            Finalizacao(c, codigo, usuario, escopoProduto).executar(passos);
+            if (const QString recusa = ConferenciaFinalizacao::RecusaFinalizacao(c, codigo); !recusa.isEmpty())
+                throw Recusa(recusa);
+            Finalizacao(c, codigo, usuario, EscopoDeProduto(InventarioInterno::LerSituacao(c, codigo).Tipo)).executar(passos);
             if (historico) {
                 passos.Iniciar(QStringLiteral("Gravando o histórico"));
                 historico->CodigoRegistro = codigo;
@@ -433,16 +383,6 @@ void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *histo
 qint64 FinalizacaoInventario::RepeticoesDePasso() { return repeticoesDePasso.load(); }
 
 std::function<void(Conexao &)> &FinalizacaoInventario::GanchoAntesDosAjustes() { return ganchoAntesDosAjustes(); }
-
-QString FinalizacaoInventario::SqlDivergenciasSemMotivo()
-{
-    return QStringLiteral("select II.CodProduto, II.QtdEstoque, IC.QtdContagem\n"
-                          "from InventarioItem II\n"
-                          "inner join InventarioContagemFinal CF on CF.CodInventarioItem = II.CodInventarioItem\n"
-                          "inner join InventarioContagem IC on IC.CodContagem = CF.CodContagem"
-                          " and IC.CodInventarioItem = II.CodInventarioItem\n"
-                          "where II.CodInventario = :pCodInventario and II.QtdEstoque <> IC.QtdContagem and CF.CdHistorico is null");
-}
 
 QString FinalizacaoInventario::SqlLotesDivergentes()
 {
@@ -518,7 +458,7 @@ void FinalizacaoInventario::Cancelar(int pCodInventario, const QString &pMotivo,
             const QVariant status = c.Escalar(QStringLiteral("select Status from Inventario where CodInventario = :pCodInventario"),
                                               {{"pCodInventario", pCodInventario}});
             if (status.isNull())
-                throw Recusa(QStringLiteral("Inventário ") + texto + QStringLiteral(" não encontrado."));
+                throw Recusa(InventarioInterno::TextoNaoEncontrado(pCodInventario));
             throw Recusa(QStringLiteral("O Inventário ") + texto + QStringLiteral(" está ")
                          + DescricaoStatusBancada(status.toInt()) + QStringLiteral(" e não pode ser cancelado."));
         }

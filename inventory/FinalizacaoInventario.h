@@ -15,10 +15,11 @@ class THistorico;
 class FinalizacaoInventario
 {
 public:
-    // Finishes inventory pCodInventario, which must be counting (status 1) with no item
-    // waiting for a recount and, when "ExMotivoDivergência" is "1", no divergent item
-    // without its reason ("Informe o Motivo da Divergência para os N produtos."), on the
-    // main connection:
+    // Finishes inventory pCodInventario on the main connection. It is refused, writing
+    // nothing, while ConferenciaFinalizacao lists any blocker of the inventory (not counting,
+    // scope entries never counted, items waiting for a recount, divergent items without their
+    // reason when "ExMotivoDivergência" is "1", stock moved after the count), with that
+    // blocker's refusal text. Otherwise:
     //  - stock of the scope that was never counted becomes closed items, adjusted to zero;
     //  - the scope's ESTOQUE rows (addresses for kinds 0 and 2, products for kinds 1 and 3)
     //    are replaced by the counted quantities above zero;
@@ -33,10 +34,6 @@ public:
     static void Finalizar(int pCodInventario, const QString &pUsuario, THistorico &pHistorico);
     // The same on any connection, without history (another station, benchmarks).
     static void Finalizar(Conexao &pConexao, int pCodInventario, const QString &pUsuario);
-    // Finishing is also refused while positions of the inventory moved after their count
-    // (EstoqueMovimentado): "O Inventário <code> tem <n> posição(ões) com estoque movimentado
-    // após a contagem e não pode ser finalizado."
-    //
     // The same with progress: pProgresso hears each step before it runs ("Conferindo o
     // inventário", the finishing steps, "Gravando o histórico" when there is history,
     // "Concluindo"; for cancelling "Cancelando o inventário", "Gravando o histórico",
@@ -52,10 +49,6 @@ public:
     static void Cancelar(int pCodInventario, const QString &pMotivo, THistorico &pHistorico);
     // The check of the reason alone: its message (as Cancelar raises it), or "".
     static QString ValidarCancelamento(const QString &pMotivo);
-
-    // Divergent items (standing count <> stock) without a divergence reason: CodProduto,
-    // QtdEstoque, QtdContagem; parameter :pCodInventario.
-    static QString SqlDivergenciasSemMotivo();
 
     // Counted lots (count above zero, address in ENDERECO) whose expiry date differs from
     // TbLote: DtFabricacao, DtVencimento, CodProduto, Lote; parameter :pCodInventario.

@@ -7,6 +7,12 @@ namespace InventarioCodigos {
 
 // Inventario.TipoInventario
 enum TipoInventario { TipoGeral = 0, TipoPrioritario = 1, TipoGeografico = 2, TipoDiario = 3 };
+// Whether an inventory of this kind takes its scope by products (prioritised and daily
+// inventories) rather than by addresses.
+constexpr bool EscopoDeProduto(int tipo)
+{
+    return tipo == TipoPrioritario || tipo == TipoDiario;
+}
 // Inventario.Status
 enum StatusInventario { StatusAberto = 0, StatusEmContagem = 1, StatusFinalizado = 2, StatusCancelado = 3 };
 // InventarioItem.Status (0 = no item row yet)

@@ -78,18 +78,41 @@ QString NaoNulo(const QString &texto)
     return texto.isNull() ? QString(QLatin1String("")) : texto;
 }
 
-int TipoParaContagem(Conexao &conexao, int codInventario)
+QString TextoNaoEncontrado(int codInventario)
+{
+    return QStringLiteral("Inventário ") + QString::number(codInventario) + QStringLiteral(" não encontrado.");
+}
+
+std::optional<SituacaoInventario> ProcurarSituacao(Conexao &conexao, int codInventario)
 {
     const ResultSet inv = conexao.Abrir(
         QStringLiteral("select TipoInventario, Status from Inventario where CodInventario = :pCodInventario"),
         {{"pCodInventario", codInventario}});
     if (inv.IsEmpty())
-        padrao().LogErroFmt(QStringLiteral("Inventário %d não encontrado."), {codInventario});
-    const int status = inv.AsInteger(QStringLiteral("Status"));
-    if (status != StatusAberto && status != StatusEmContagem)
+        return std::nullopt;
+    return SituacaoInventario{inv.AsInteger(QStringLiteral("TipoInventario")), inv.AsInteger(QStringLiteral("Status"))};
+}
+
+SituacaoInventario LerSituacao(Conexao &conexao, int codInventario)
+{
+    const std::optional<SituacaoInventario> inv = ProcurarSituacao(conexao, codInventario);
+    if (!inv)
+        throw Erro(TextoNaoEncontrado(codInventario));
+    return *inv;
+}
+
+int TipoParaContagem(Conexao &conexao, int codInventario)
+{
+    SituacaoInventario inv;
+    try {
+        inv = LerSituacao(conexao, codInventario);
+    } catch (const Erro &e) {
+        Falhar(e);
+    }
+    if (inv.Status != StatusAberto && inv.Status != StatusEmContagem)
         padrao().LogErroFmt(QStringLiteral("Inventário %d não está em contagem (%s)."),
-                            {codInventario, DescricaoStatusBancada(status)});
-    return inv.AsInteger(QStringLiteral("TipoInventario"));
+                            {codInventario, DescricaoStatusBancada(inv.Status)});
+    return inv.Tipo;
 }
 
 }

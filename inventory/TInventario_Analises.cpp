@@ -1,5 +1,6 @@
 #include "TInventario.h"
 
+#include "ConferenciaFinalizacao.h"
 #include "Conexao.h"
 #include "FinalizacaoInventario.h"
 #include "InventarioCodigos.h"
@@ -32,7 +33,7 @@ QString somasDeAjuste(const QString &origemItens, const QString &condicao)
 
 ResultSet TInventario::CheckDivFinal(int pCodInventario)
 {
-    return TdmPrincipal::Instancia().FDConnection1().Abrir(FinalizacaoInventario::SqlDivergenciasSemMotivo(),
+    return TdmPrincipal::Instancia().FDConnection1().Abrir(ConferenciaFinalizacao::SqlDivergenciasSemMotivo(),
                                                            {{"pCodInventario", pCodInventario}});
 }
 

@@ -5,6 +5,7 @@
 #include "Erro.h"
 #include "InventarioCodigos.h"
 #include "TdmPrincipal.h"
+#include "TEnderecoTipo.h"
 
 using namespace InventarioCodigos;
 
@@ -18,14 +19,6 @@ Conexao &principal()
 Conexao &segunda()
 {
     return TdmPrincipal::Instancia().FDConnection1();
-}
-
-// "Pallet" for a legacy type whose TIPO_REP is 'N', "Flowrack" otherwise (also without type).
-QString tipoEndereco(const QString &tipoRep, bool minusculas = false)
-{
-    return QStringLiteral("case when ") + tipoRep + QStringLiteral(" = 'N' then ")
-           + (minusculas ? QStringLiteral("'pallet' else 'flowrack'") : QStringLiteral("'Pallet' else 'Flowrack'"))
-           + QStringLiteral(" end");
 }
 
 // A typed product code: the number, or nothing when the text is not one.
@@ -65,7 +58,7 @@ const char *const ColunasItens = " as CodInventarioItem, %1 as CodProduto, %2 as
 
 ResultSet TInventario::PegarEnderecoInventario(int pCodigo)
 {
-    return segunda().Abrir(QStringLiteral("select inv.Localizacao, tpo.DESCRICAO as Tipo, ") + tipoEndereco(QStringLiteral("tpo.TIPO_REP"))
+    return segunda().Abrir(QStringLiteral("select inv.Localizacao, tpo.DESCRICAO as Tipo, ") + TEnderecoTipo::SqlTipoEndereco(QStringLiteral("tpo.TIPO_REP"))
                                + QStringLiteral(" as TipoRep\n"
                                                 "from InventarioEndereco inv\n"
                                                 "  inner join ENDERECO edc on inv.Localizacao = edc.LOCALIZACAO\n"
@@ -92,7 +85,7 @@ ResultSet TInventario::PegarEnderecoInventarioContagem(int pCodigo)
     // "+" keeps SQLite on the address index: the inventory's own index would be scanned
     // once per scope address.
     return segunda().Abrir(QStringLiteral("select distinct inv.Localizacao, tpo.DESCRICAO as Tipo, ")
-                               + tipoEndereco(QStringLiteral("tpo.TIPO_REP"), true)
+                               + TEnderecoTipo::SqlTipoEndereco(QStringLiteral("tpo.TIPO_REP"), true)
                                + QStringLiteral(" as TipoRep, coalesce(itm.Status, 0) as Status\n"
                                                 "from InventarioEndereco inv\n"
                                                 "  inner join ENDERECO edc on inv.Localizacao = edc.LOCALIZACAO\n"
@@ -122,7 +115,7 @@ ResultSet TInventario::PegarItensEndereco(int pCodigo)
         QStringLiteral("select 0")
         + QString::fromLatin1(ColunasItens)
               .arg(codigo, produto, QStringLiteral("grp.DESCRICAO"), QStringLiteral("prd.LOCALIZACAO"), QStringLiteral("inv.Localizacao"),
-                   tipoEndereco(QStringLiteral("tpo.TIPO_REP")), QStringLiteral("est.LOTE"), QStringLiteral("est.DTFAB"),
+                   TEnderecoTipo::SqlTipoEndereco(QStringLiteral("tpo.TIPO_REP")), QStringLiteral("est.LOTE"), QStringLiteral("est.DTFAB"),
                    QStringLiteral("est.DTVENCTO"))
               .arg(QStringLiteral("CAST(est.QUANTIDADE AS int)"))
         + QStringLiteral("from InventarioEndereco inv\n"
@@ -140,7 +133,7 @@ ResultSet TInventario::PegarItensEndereco(int pCodigo)
                                           "  left join GRUPO grp on grp.COD_GRUPO = prd.COD_GRUPO\n"),
                            QStringLiteral("  inner join ENDERECO edc on itm.Localizacao = edc.LOCALIZACAO\n"
                                           "  inner join TIPO tpo on edc.COD_TIPO = tpo.COD_TIPO\n"),
-                           tipoEndereco(QStringLiteral("tpo.TIPO_REP")), QStringLiteral("pCodInventario"))
+                           TEnderecoTipo::SqlTipoEndereco(QStringLiteral("tpo.TIPO_REP")), QStringLiteral("pCodInventario"))
         + QStringLiteral("\norder by 6, 2, 8");
     return c.Abrir(sql, {{"pCodInventario", pCodigo}});
 }
@@ -158,7 +151,7 @@ ResultSet TInventario::PegarItensProduto(int pCodigo)
         QStringLiteral("select 0")
         + QString::fromLatin1(ColunasItens)
               .arg(d.comoTexto(QStringLiteral("prd.COD_PROD")), QStringLiteral("prd.DESCRICAO"), QStringLiteral("grp.DESCRICAO"),
-                   QStringLiteral("prd.LOCALIZACAO"), QStringLiteral("est.LOCALIZACAO"), tipoEndereco(QStringLiteral("tpo.TIPO_REP")),
+                   QStringLiteral("prd.LOCALIZACAO"), QStringLiteral("est.LOCALIZACAO"), TEnderecoTipo::SqlTipoEndereco(QStringLiteral("tpo.TIPO_REP")),
                    QStringLiteral("est.LOTE"), QStringLiteral("est.DTFAB"), QStringLiteral("est.DTVENCTO"))
               .arg(QStringLiteral("CAST(est.QUANTIDADE AS int)"))
         + QStringLiteral("from InventarioProduto inv\n"

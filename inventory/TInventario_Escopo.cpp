@@ -158,7 +158,7 @@ int TInventario::SalvarEscopo(Conexao &pConexao, const EscopoInventario &pEscopo
                 const QVariant status = c.Escalar(QStringLiteral("select Status from Inventario where CodInventario = :pCodInventario"),
                                                   {{"pCodInventario", codigo}});
                 if (status.isNull())
-                    LogErroFmt(QStringLiteral("Inventário %d não encontrado."), {codigo});
+                    LogErro(InventarioInterno::TextoNaoEncontrado(codigo));
                 if (status.toInt() != StatusAberto)
                     LogErroFmt(QStringLiteral("Inventário %d não está aberto: o escopo não pode ser alterado."), {codigo});
                 c.Executar(QStringLiteral("update Inventario set Data = :pData, TipoInventario = :pTipo where CodInventario = :pCodInventario"),

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Conexao;
 class Erro;
 class SqlDialect;
@@ -37,6 +39,21 @@ QString NaoNulo(const QString &texto);
 // were dead), and the server would then join it row by row. With pLinhasGravadas at or
 // above a thousand they are refreshed, counting the transaction's own rows.
 void AtualizarEstatisticas(Conexao &conexao, const QString &tabela, int linhasGravadas);
+
+// Kind and status of an inventory as stored.
+struct SituacaoInventario
+{
+    int Tipo = 0;
+    int Status = 0;
+};
+
+// "Inventário <code> não encontrado.": the one text for an inventory code that names none.
+QString TextoNaoEncontrado(int codInventario);
+
+// Reads kind and status of the inventory (inside the caller's transaction): none when the
+// code names no inventory; LerSituacao raises TextoNaoEncontrado then.
+std::optional<SituacaoInventario> ProcurarSituacao(Conexao &conexao, int codInventario);
+SituacaoInventario LerSituacao(Conexao &conexao, int codInventario);
 
 // The kind of an inventory that may receive counts (status 0 or 1); a clear error otherwise.
 int TipoParaContagem(Conexao &conexao, int codInventario);

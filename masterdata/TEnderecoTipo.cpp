@@ -117,3 +117,10 @@ void TEnderecoTipo::Excluir(int pCodigo, THistorico &pHistorico)
                QStringLiteral("Operação inválida!\nExistem vínculos que impedem a exclusão deste Tipo de Endereço."));
     }
 }
+
+QString TEnderecoTipo::SqlTipoEndereco(const QString &pTipoRep, bool pMinusculas)
+{
+    return QStringLiteral("case when ") + pTipoRep + QStringLiteral(" = 'N' then ")
+           + (pMinusculas ? QStringLiteral("'pallet' else 'flowrack'") : QStringLiteral("'Pallet' else 'Flowrack'"))
+           + QStringLiteral(" end");
+}

@@ -34,4 +34,9 @@ public:
     void Salvar(THistorico &pHistorico);
     // Refused while addresses of the type exist.
     static void Excluir(int pCodigo, THistorico &pHistorico);
+
+    // The kind of an address of the legacy tables as the lists show it: "Pallet" when the
+    // TIPO_REP of its TIPO row (the expression pTipoRep) is 'N', "Flowrack" otherwise (also
+    // without type); lower case when pMinusculas. A SQL expression of the fixed captions.
+    static QString SqlTipoEndereco(const QString &pTipoRep, bool pMinusculas = false);
 };

@@ -6,6 +6,7 @@
 #include "Funcoes.h"
 #include "Log.h"
 #include "MascarasEndereco.h"
+#include "TEnderecoTipo.h"
 #include "TEstoqueProducao.h"
 #include "THistorico.h"
 #include "TParametro.h"
@@ -89,7 +90,8 @@ QString formatarPorTipo(const QString &pEndereco, QString pTipo, const MascarasE
         return pEndereco;
     if (pTipo.trimmed().isEmpty())
         pTipo = principal()
-                    .Escalar(QStringLiteral("select (case when tpo.TIPO_REP = 'N' then 'Pallet' else 'Flowrack' end) as Tipo\n"
+                    .Escalar(QStringLiteral("select (") + TEnderecoTipo::SqlTipoEndereco(QStringLiteral("tpo.TIPO_REP"))
+                                 + QStringLiteral(") as Tipo\n"
                                             "from ENDERECO as edc\n"
                                             "inner join TIPO as tpo on edc.COD_TIPO = tpo.COD_TIPO\n"
                                             "where edc.LOCALIZACAO = :pEndereco"),

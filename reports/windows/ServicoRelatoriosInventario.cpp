@@ -1,5 +1,6 @@
 #include "ServicoRelatoriosInventario.h"
 
+#include "FuncoesAcesso.h"
 #include "TFrmQrpHistoricoDivergencia.h"
 
 #include "ContextoPrincipal.h"
@@ -19,14 +20,12 @@
 
 namespace {
 
-constexpr int FuncaoRelatorioAjustes = 68;
-
 // The right of the adjustments report, checked as the asking window checks its own function.
 void validarAjustes(QWidget *janela)
 {
     const ContextoPrincipal *contexto = ContextoPrincipal::Atual();
     const std::shared_ptr<TUsuario> usuario = contexto ? contexto->Usuario() : nullptr;
-    if (usuario && TUsuario::ValidarAcessoUserFunction(*usuario, FuncaoRelatorioAjustes))
+    if (usuario && TUsuario::ValidarAcessoUserFunction(*usuario, FuncoesAcesso::RelatorioAjustes))
         return;
     const QString classe = janela ? QString::fromLatin1(janela->metaObject()->className()) : QStringLiteral("TFrmInventario");
     throw Erro(u'[' + classe + QStringLiteral("] Acesso não permitido!\nVocê não tem permissão de acesso para esta função."));

@@ -1,6 +1,7 @@
 #include "TFrmCheckListAnalise.h"
 
 #include "ExportarPlanilha.h"
+#include "FuncoesAcesso.h"
 #include "GradeResultSet.h"
 #include "RelCaixaData.h"
 #include "RelCheckList.h"
@@ -18,7 +19,7 @@
 
 TFrmCheckListAnalise::TFrmCheckListAnalise(QWidget *pai) : TfrmPadrao(pai)
 {
-    vgCodigoFuncao = 67;
+    vgCodigoFuncao = FuncoesAcesso::Inventario;
     setObjectName(QStringLiteral("FrmCheckListAnalise"));
     setWindowTitle(QStringLiteral("CheckList de Estoque - Análise de Resultado"));
 

@@ -1,5 +1,6 @@
 #include "TFrmInventarioAnalise.h"
 
+#include "FuncoesAcesso.h"
 #include "GradeResultSet.h"
 #include "RelGraficos.h"
 #include "TInventario.h"
@@ -37,7 +38,7 @@ QLabel *percentual(const QString &nome, QWidget *pai)
 
 TFrmInventarioAnalise::TFrmInventarioAnalise(QWidget *pai) : TfrmPadrao(pai)
 {
-    vgCodigoFuncao = 67;
+    vgCodigoFuncao = FuncoesAcesso::Inventario;
     setObjectName(QStringLiteral("FrmInventarioAnalise"));
     setWindowTitle(QStringLiteral("Inventário - Análise"));
 

@@ -1,6 +1,7 @@
 #include "TFrmRelCheckListConsulta.h"
 
 #include "ExportarPlanilha.h"
+#include "FuncoesAcesso.h"
 #include "GradeResultSet.h"
 #include "Mensagens.h"
 #include "RelCaixaData.h"
@@ -37,7 +38,7 @@ QPushButton *link(const QString &texto, const QString &nome, QWidget *pai)
 
 TFrmRelCheckListConsulta::TFrmRelCheckListConsulta(QWidget *pai) : TfrmPadrao(pai), FMascaras(MascarasEndereco::Ler())
 {
-    vgCodigoFuncao = 67;
+    vgCodigoFuncao = FuncoesAcesso::Inventario;
     setObjectName(QStringLiteral("FrmRelCheckListConsulta"));
     setWindowTitle(QStringLiteral("CheckList de Estoque - Consulta"));
 

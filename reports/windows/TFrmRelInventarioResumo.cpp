@@ -1,6 +1,7 @@
 #include "TFrmRelInventarioResumo.h"
 
 #include "ExportarPlanilha.h"
+#include "FuncoesAcesso.h"
 #include "GradeResultSet.h"
 #include "Mensagens.h"
 #include "RelCaixaData.h"
@@ -33,7 +34,7 @@ void titular(ResultSet &rs)
 
 TFrmRelInventarioResumo::TFrmRelInventarioResumo(QWidget *pai) : TfrmPadrao(pai)
 {
-    vgCodigoFuncao = 67;
+    vgCodigoFuncao = FuncoesAcesso::Inventario;
     setObjectName(QStringLiteral("FrmRelInventarioResumo"));
     setWindowTitle(QStringLiteral("Relatórios - Inventários"));
 

@@ -2,6 +2,7 @@
 
 #include "Erro.h"
 #include "ExportarPlanilha.h"
+#include "FuncoesAcesso.h"
 #include "GradeResultSet.h"
 #include "Mensagens.h"
 #include "RelGraficos.h"
@@ -36,7 +37,7 @@ QLineEdit *codigo(const QString &nome, QWidget *pai)
 
 TFrmRelatorioInvAnaliseAjuste::TFrmRelatorioInvAnaliseAjuste(QWidget *pai) : TfrmPadrao(pai)
 {
-    vgCodigoFuncao = 67;
+    vgCodigoFuncao = FuncoesAcesso::Inventario;
     setObjectName(QStringLiteral("FrmRelatorioInvAnaliseAjuste"));
     setWindowTitle(QStringLiteral("Inventário - Relatório Análise de Ajuste"));
 

@@ -94,6 +94,12 @@ class TstEstoqueMovimentado : public QObject, private BancoComArmazem
         return linhas.join(u'\n');
     }
 
+    // 0104, never counted, leaves the scope: finishing waits for every scope entry.
+    void semEnderecoNaoContado(int inv)
+    {
+        cnt().Executar(QStringLiteral("delete from InventarioEndereco where CodInventario = :c and Localizacao = '0104'"), {{"c", inv}});
+    }
+
     QString item(int inv, qint64 produto, const QString &lote)
     {
         ResultSet rs = cnt().Abrir(QStringLiteral("select Status, QtdEstoque from InventarioItem where CodInventario = :c"
@@ -233,6 +239,7 @@ private Q_SLOTS:
         TInventario::SalvarContagens(inv, {linha(1001, e0101, L1, 6, 6)}, QStringLiteral("contador"));
         QCOMPARE(item(inv, 1001, L1), QStringLiteral("status 2 estoque 6"));
         QCOMPARE(item(inv, 1001, L3), QStringLiteral("status 2 estoque 4"));
+        semEnderecoNaoContado(inv);
         FinalizacaoInventario::Finalizar(inv, QStringLiteral("supervisor"), h);
         QCOMPARE(estoque(1001, L1, e0101), QStringLiteral("6"));
         QCOMPARE(estoque(1001, L3, e0101), QStringLiteral("4"));
@@ -265,10 +272,56 @@ private Q_SLOTS:
                  QStringLiteral("Manter Contagem do Inventário(%1): 2 posição(ões) 0101 1001 L1, 0101 1001 L3").arg(inv));
 
         // Finished as counted: L1 back to its count, the uncounted new lot to nothing.
+        semEnderecoNaoContado(inv);
         FinalizacaoInventario::Finalizar(inv, QStringLiteral("supervisor"), h);
         QCOMPARE(arm->inteiro(QStringLiteral("select Status from Inventario where CodInventario = :c"), {{"c", inv}}), 2);
         QCOMPARE(estoque(1001, L1, e0101), QStringLiteral("10"));
         QCOMPARE(estoque(1001, L3, e0101), QStringLiteral("-1"));
+    }
+
+    // "Recontar todas" and "Manter todas" act on the list the user saw: when a position moved
+    // after the list was read (another one, or a listed one to another stock), nothing is
+    // written; with the list read again all of them are resolved at once.
+    void resolverTodasExigeAListaVista_data()
+    {
+        QTest::addColumn<bool>("manter");
+        QTest::addColumn<bool>("outraPosicao");
+        QTest::newRow("recontar, outra posição") << false << true;
+        QTest::newRow("recontar, a mesma de novo") << false << false;
+        QTest::newRow("manter, outra posição") << true << true;
+        QTest::newRow("manter, a mesma de novo") << true << false;
+    }
+    void resolverTodasExigeAListaVista()
+    {
+        QFETCH(bool, manter);
+        QFETCH(bool, outraPosicao);
+        const int inv = montar();
+        const QString e0101 = QStringLiteral("0101");
+        mudarEstoque(1001, L1, e0101, 6);
+        mudarEstoque(1001, L2, e0101, 4);
+        const QList<PosicaoMovimentada> vistas = EstoqueMovimentado::Lista(EstoqueMovimentado::PosicoesMovimentadas(inv));
+        QCOMPARE(vistas.size(), 2);
+        if (outraPosicao)
+            mudarEstoque(1002, QString(), QStringLiteral("0102"), 7);
+        else
+            mudarEstoque(1001, L1, e0101, 5);
+        const QStringList tabelas{QStringLiteral("InventarioItem"), QStringLiteral("InventarioEstoqueAceito"), QStringLiteral("tbHistorico")};
+        const QString antes = arm->conteudo(tabelas);
+        THistorico h = historico();
+        const auto resolver = [&](const QList<PosicaoMovimentada> &lista) {
+            return manter ? EstoqueMovimentado::ManterContagemVistas(inv, lista, h) : EstoqueMovimentado::RecontarVistas(inv, lista, h);
+        };
+        QCOMPARE(falha([&] { resolver(vistas); }), QStringLiteral("[TInventario] ") + EstoqueMovimentado::TextoListaMudou);
+        QCOMPARE(arm->conteudo(tabelas), antes);
+
+        const QList<PosicaoMovimentada> novas = EstoqueMovimentado::Lista(EstoqueMovimentado::PosicoesMovimentadas(inv));
+        QCOMPARE(novas.size(), outraPosicao ? 3 : 2);
+        QCOMPARE(resolver(novas), static_cast<int>(novas.size()));
+        QCOMPARE(movimentadas(inv), QString());
+        QCOMPARE(item(inv, 1001, L1), manter ? QStringLiteral("status 2 estoque 10")
+                                             : QStringLiteral("status 1 estoque ") + (outraPosicao ? u'6' : u'5'));
+        if (manter)
+            QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from InventarioEstoqueAceito")), static_cast<int>(novas.size()));
     }
 
     void resolverExigeInventarioEmContagem()
@@ -363,6 +416,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, comHistorico);
         const int inv = montar();
+        semEnderecoNaoContado(inv);
         QStringList passos;
         const ProgressoInventario progresso = [&](const QString &passo, int numero, int total) {
             passos << QStringLiteral("%1/%2 %3").arg(numero).arg(total).arg(passo);
@@ -394,6 +448,7 @@ private Q_SLOTS:
     void falhaNomeiaOPasso()
     {
         const int inv = montar();
+        semEnderecoNaoContado(inv);
         arm->provocarFalha(QStringLiteral("ESTOQUE"), QStringLiteral("INSERT"));
         QString ultimo;
         THistorico h = historico();

@@ -361,30 +361,56 @@ private Q_SLOTS:
         }
     }
 
+    // Finishing refuses every blocker the finishing check lists, with its text, and writes
+    // nothing. One address (0101, or product 1001 for a product inventory) with one item.
     void recusaFinalizar_data()
     {
+        QTest::addColumn<int>("tipo");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("statusItem");
-        QTest::addColumn<bool>("existe");
+        QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("aberto") << 0 << 2 << true << QStringLiteral("não está em contagem (Aberto)");
-        QTest::newRow("finalizado") << 2 << 2 << true << QStringLiteral("não está em contagem (Finalizado)");
-        QTest::newRow("cancelado") << 3 << 2 << true << QStringLiteral("não está em contagem (Cancelado)");
-        QTest::newRow("item aguardando recontagem") << 1 << 1 << true << QStringLiteral("tem 1 item(ns) aguardando recontagem");
-        QTest::newRow("inexistente") << 1 << 2 << false << QStringLiteral("não encontrado");
+        QTest::newRow("aberto") << 2 << 0 << 2 << QString() << QStringLiteral("não está em contagem (Aberto)");
+        QTest::newRow("finalizado") << 2 << 2 << 2 << QString() << QStringLiteral("não está em contagem (Finalizado)");
+        QTest::newRow("cancelado") << 2 << 3 << 2 << QString() << QStringLiteral("não está em contagem (Cancelado)");
+        QTest::newRow("item aguardando recontagem") << 2 << 1 << 1 << QString() << QStringLiteral("tem 1 item(ns) aguardando recontagem");
+        QTest::newRow("inexistente") << 2 << 1 << 2 << QStringLiteral("inexistente") << QStringLiteral("não encontrado");
+        QTest::newRow("endereço não contado") << 2 << 1 << 2 << QStringLiteral("endereço sem item")
+                                              << QStringLiteral("tem 1 endereço(s) não contado(s) e não pode ser finalizado.");
+        QTest::newRow("produto não contado") << 1 << 1 << 2 << QStringLiteral("produto sem item")
+                                             << QStringLiteral("tem 1 produto(s) não contado(s) e não pode ser finalizado.");
+        QTest::newRow("divergência sem motivo") << 2 << 1 << 2 << QStringLiteral("motivo exigido")
+                                                << QStringLiteral("Informe o Motivo da Divergência para os 1 produtos.");
+        QTest::newRow("estoque movimentado") << 2 << 1 << 2 << QStringLiteral("estoque movido")
+                                             << QStringLiteral("tem 1 posição(ões) com estoque movimentado após a contagem");
+        QTest::newRow("estoque movimentado, produtos") << 1 << 1 << 2 << QStringLiteral("estoque movido")
+                                                       << QStringLiteral("tem 1 posição(ões) com estoque movimentado após a contagem");
     }
     void recusaFinalizar()
     {
+        QFETCH(int, tipo);
         QFETCH(int, status);
         QFETCH(int, statusItem);
-        QFETCH(bool, existe);
+        QFETCH(QString, caso);
         QFETCH(QString, texto);
         montarArmazem();
         arm->estoque(1001, QString(), QStringLiteral("0101"), 4);
-        int inv = arm->inventario(2, status, {QStringLiteral("0101")});
+        const bool produtos = tipo == 1;
+        QStringList enderecos{QStringLiteral("0101")};
+        QList<qint64> escopo{1001};
+        if (caso == QStringLiteral("endereço sem item"))
+            enderecos << QStringLiteral("0102");
+        if (caso == QStringLiteral("produto sem item"))
+            escopo << 1002;
+        int inv = produtos ? arm->inventario(tipo, status, {}, escopo) : arm->inventario(tipo, status, enderecos);
         arm->item(inv, 1001, QStringLiteral("0101"), QString(), 4, {3}, statusItem);
-        if (!existe)
+        if (caso == QStringLiteral("inexistente"))
             inv += 100;
+        if (caso == QStringLiteral("motivo exigido"))
+            cnt().Executar(QStringLiteral("insert into tbParametro (cdParametro, nmParametro, vlParametro) values (3, :n, '1')"),
+                           {{"n", QStringLiteral("ExMotivoDivergência")}});
+        if (caso == QStringLiteral("estoque movido"))
+            cnt().Executar(QStringLiteral("update ESTOQUE set QUANTIDADE = 6 where COD_PROD = 1001 and LOCALIZACAO = '0101'"));
         const QString antes = arm->conteudo(TabelasTocadas);
         THistorico h = historico();
         const QString mensagem = falha([&] { FinalizacaoInventario::Finalizar(inv, QStringLiteral("supervisor"), h); });

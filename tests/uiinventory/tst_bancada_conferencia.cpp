@@ -187,6 +187,45 @@ private Q_SLOTS:
         QCOMPARE(status(), 1);
     }
 
+    // A position that moves while the panel is open: "todas" is refused with its message,
+    // nothing is written, and the panel shows the list as it is now.
+    void resolverTodasComListaMudada_data()
+    {
+        QTest::addColumn<QString>("botao");
+        QTest::newRow("recontar todas") << QStringLiteral("BtnRecontarTodas");
+        QTest::newRow("manter todas") << QStringLiteral("BtnManterTodas");
+    }
+    void resolverTodasComListaMudada()
+    {
+        QFETCH(QString, botao);
+        TFrmInventario &j = janela();
+        m_amb->roteiro.ResponderSim(); // "Manter contagem" asks first
+        const QString tabelas = QStringLiteral("select count(*) from tbHistorico where Observacao like '%Inventário(1)%'");
+        const int historicosAntes = Armazem::contar(tabelas);
+        QStringList antes;
+        QStringList depois;
+        int posicoes = 0;
+        bool habilitado = false;
+        conferir(m_amb->roteiro, &antes, [&](TFrmConferenciaFinalizacao &p) {
+            Armazem::cnt().Executar(QStringLiteral("update ESTOQUE set QUANTIDADE = 9 where LOCALIZACAO = '02010101'"));
+            filho<QAbstractButton>(p, botao)->click();
+            depois = bloqueios(p);
+            posicoes = p.GradeMovimentadas().Dados().RecordCount();
+            habilitado = filho<QAbstractButton>(p, botao)->isEnabled();
+        });
+        finalizar(j);
+        QCOMPARE(antes, (QStringList{naoContados, aguardando + u'1', semMotivo + u'1', movimentadas + u'2'}));
+        QCOMPARE(depois, (QStringList{naoContados, aguardando + u'1', semMotivo + u'1', movimentadas + u'3'}));
+        QCOMPARE(posicoes, 3);
+        QVERIFY(habilitado);
+        QVERIFY2(textos().contains(EstoqueMovimentado::TextoListaMudou) || textos().contains(QStringLiteral("[TInventario] ") + EstoqueMovimentado::TextoListaMudou),
+                 qPrintable(textos().join(u'\n')));
+        QCOMPARE(Armazem::contar(tabelas), historicosAntes);
+        QCOMPARE(Armazem::contar(QStringLiteral("select count(*) from InventarioEstoqueAceito")), 0);
+        QCOMPARE(Armazem::contar(QStringLiteral("select count(*) from InventarioItem where CodInventario = 1 and Status = 1")), 1);
+        QCOMPARE(status(), 1);
+    }
+
     // Refused while positions moved; kept from the panel, finishing is offered there and
     // runs with its steps shown in order. The paper list goes through the report service.
     void finalizarPeloPainel()

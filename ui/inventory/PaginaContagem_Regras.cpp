@@ -3,6 +3,7 @@
 
 #include "ContextoInventario.h"
 #include "GradeResultSet.h"
+#include "InventarioCodigos.h"
 #include "TInventario.h"
 
 #include <QLineEdit>
@@ -94,7 +95,7 @@ void PaginaContagem::ValidarProdutoContagem()
     EdtFabricante->setText(vQryProduto.AsString(QStringLiteral("nmFabricante")));
 
     const int tipo = m_contexto.TipoInventario();
-    if (m_contexto.Modo() == Contagem && (tipo == 1 || tipo == 3)) {
+    if (m_contexto.Modo() == Contagem && InventarioCodigos::EscopoDeProduto(tipo)) {
         const QString achado = vQryProduto.AsString(QStringLiteral("cdProduto"));
         const LeitorContagens itens(m_contexto.Itens());
         bool noInventario = false;

@@ -2,6 +2,7 @@
 
 #include "ContextoInventario.h"
 #include "GradeEscopo.h"
+#include "InventarioCodigos.h"
 #include "Mensagens.h"
 #include "PaginaEscopo_Apoio.h"
 #include "TInventario.h"
@@ -182,7 +183,7 @@ void PaginaProdutos::ProcurarProduto()
     produto.First();
     const qint64 codigo = produto.AsInt64(QStringLiteral("cdProduto"));
     if (m_contexto.Modo() == TTipoInventario::Contagem
-        && (m_contexto.TipoInventario() == 1 || m_contexto.TipoInventario() == 3)) {
+        && InventarioCodigos::EscopoDeProduto(m_contexto.TipoInventario())) {
         const ResultSet &itens = m_contexto.Itens();
         const int campo = itens.IndiceCampo(CodProduto);
         bool noInventario = false;

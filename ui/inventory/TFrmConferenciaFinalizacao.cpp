@@ -1,5 +1,6 @@
 #include "TFrmConferenciaFinalizacao.h"
 
+#include "Erro.h"
 #include "GradeResultSet.h"
 #include "MascarasEndereco.h"
 #include "Mensagens.h"
@@ -222,7 +223,7 @@ void TFrmConferenciaFinalizacao::MostrarBloqueio()
                          windowTitle(), this);
         break;
     case Tipo::ForaDeContagem:
-        Mensagens::Aviso(b.Descricao + u'.', windowTitle(), this);
+        Mensagens::Aviso(b.Recusa, windowTitle(), this);
         break;
     }
 }
@@ -233,10 +234,24 @@ PosicaoInventario TFrmConferenciaFinalizacao::posicaoAtual() const
     return {rs.AsInt64(QStringLiteral("CodProduto")), rs.AsString(QStringLiteral("Localizacao")), rs.AsString(QStringLiteral("Lote"))};
 }
 
+QList<PosicaoMovimentada> TFrmConferenciaFinalizacao::vistas() const
+{
+    for (const BloqueioFinalizacao &b : m_bloqueios)
+        if (b.Tipo == Tipo::EstoqueMovimentado)
+            return EstoqueMovimentado::Lista(b.Movimentadas);
+    return {};
+}
+
+// A refused resolution (the list changed meanwhile, say) still shows the list as it is now.
 void TFrmConferenciaFinalizacao::resolver(const std::function<void(THistorico &)> &pResolucao)
 {
     THistorico historico = m_historico;
-    pResolucao(historico);
+    try {
+        pResolucao(historico);
+    } catch (const Erro &) {
+        Atualizar();
+        throw;
+    }
     m_alterou = true;
     Atualizar();
 }
@@ -246,7 +261,8 @@ void TFrmConferenciaFinalizacao::Recontar(bool pTodas)
     if (DbgMovimentadas->Dados().IsEmpty())
         return;
     resolver([&](THistorico &h) {
-        pTodas ? EstoqueMovimentado::Recontar(m_codInventario, h) : EstoqueMovimentado::Recontar(m_codInventario, {posicaoAtual()}, h);
+        pTodas ? EstoqueMovimentado::RecontarVistas(m_codInventario, vistas(), h)
+               : EstoqueMovimentado::Recontar(m_codInventario, {posicaoAtual()}, h);
     });
 }
 
@@ -259,7 +275,7 @@ void TFrmConferenciaFinalizacao::ManterContagem(bool pTodas)
                                 QStringLiteral("Manter contagem"), IconeMensagem::Pergunta, this))
         return;
     resolver([&](THistorico &h) {
-        pTodas ? EstoqueMovimentado::ManterContagem(m_codInventario, h)
+        pTodas ? EstoqueMovimentado::ManterContagemVistas(m_codInventario, vistas(), h)
                : EstoqueMovimentado::ManterContagem(m_codInventario, {posicaoAtual()}, h);
     });
 }

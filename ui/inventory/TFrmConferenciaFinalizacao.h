@@ -52,6 +52,8 @@ public:
 private:
     void mostrar();
     PosicaoInventario posicaoAtual() const;
+    // The moved positions the panel shows.
+    QList<PosicaoMovimentada> vistas() const;
     // Runs one resolution of moved positions with this panel's history, then reads again.
     void resolver(const std::function<void(THistorico &)> &pResolucao);
     void executar(const std::function<void()> &acao);

@@ -2,9 +2,11 @@
 
 #include "TFrmInventario_Controles.h"
 
+#include "BloqueioHorario.h"
 #include "Erro.h"
 #include "FinalizacaoInventario.h"
 #include "Funcoes.h"
+#include "FuncoesAcesso.h"
 #include "InventarioCodigos.h"
 #include "Mensagens.h"
 #include "TFrmInventario_Paginas.h"
@@ -103,7 +105,7 @@ QDateEdit *caixaData(const QString &nome, const QString &acessivel, QWidget *pai
 TFrmInventario::TFrmInventario(TTipoInventario pModo, QWidget *pai)
     : TfrmPadrao(pai), m_modo(pModo), ObjInventario(std::make_unique<TInventario>())
 {
-    vgCodigoFuncao = 67;
+    vgCodigoFuncao = FuncoesAcesso::Inventario;
     setObjectName(QStringLiteral("FrmInventario"));
     resize(1021, 468);
 
@@ -500,27 +502,12 @@ void TFrmInventario::AbrirInventario()
 
 void TFrmInventario::VerificarBloqueioInventario()
 {
-    if (Parametro(QStringLiteral("invBloquearInventario")) != QLatin1String("1"))
-        return;
-    const auto hora = [](const QString &texto) {
-        const QString t = texto.trimmed();
-        for (const QString &formato : {QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"), QStringLiteral("dd/MM/yyyy H:mm"),
-                                       QStringLiteral("dd/MM/yyyy H:mm:ss")}) {
-            const QDateTime dh = QDateTime::fromString(formato.startsWith(u'd') ? t : QStringLiteral("01/01/2000 ") + t,
-                                                       formato.startsWith(u'd') ? formato : QStringLiteral("dd/MM/yyyy ") + formato);
-            if (dh.isValid())
-                return dh.time();
-        }
-        return QTime();
-    };
-    const QTime inicio = hora(Parametro(QStringLiteral("invInicioBloqueioInventario")));
-    const QTime fim = hora(Parametro(QStringLiteral("invFimBloqueioInventario")));
     // The workstation clock follows the server's (set at start-up).
-    const QTime agora = QTime::currentTime();
-    if (inicio.isValid() && fim.isValid() && inicio <= agora && agora <= fim)
-        LancarErro(QStringLiteral("Inventário bloqueado!\nO processo de inventário está bloqueado entre ")
-             + inicio.toString(QStringLiteral("HH:mm")) + QStringLiteral(" e ") + fim.toString(QStringLiteral("HH:mm"))
-             + QStringLiteral(" horas"));
+    const QString recusa = BloqueioHorario::Recusa(Parametro(QStringLiteral("invBloquearInventario")),
+                                                   Parametro(QStringLiteral("invInicioBloqueioInventario")),
+                                                   Parametro(QStringLiteral("invFimBloqueioInventario")), QTime::currentTime());
+    if (!recusa.isEmpty())
+        LancarErro(recusa);
 }
 
 void TFrmInventario::Pesquisar()
@@ -543,7 +530,7 @@ void TFrmInventario::Pesquisar()
 void TFrmInventario::ExcluirRegistro()
 {
     TfrmPadrao::ExcluirRegistro();
-    ValidarPermissao(69);
+    ValidarPermissao(FuncoesAcesso::ExcluirInventario);
     PrepararHistorico();
     TInventario::Excluir(ObjInventario->Codigo, *vgHistorico);
 }

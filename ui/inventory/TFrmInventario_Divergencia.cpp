@@ -5,6 +5,7 @@
 
 #include "ColunasGrade.h"
 #include "FinalizacaoInventario.h"
+#include "FuncoesAcesso.h"
 #include "InventarioCodigos.h"
 #include "Mensagens.h"
 #include "TFrmConferenciaFinalizacao.h"
@@ -200,8 +201,6 @@ void TFrmInventario::mostrarItensBloqueados(const QList<int> &pItens, Pagina pPa
 
 namespace {
 
-constexpr int FuncaoFinalizar = 73;
-
 // The steps of finishing or cancelling, as the wait window shows them.
 ProgressoInventario passosNaEspera()
 {
@@ -219,7 +218,7 @@ bool TFrmInventario::conferirFinalizacao()
     if (!m_motivos.isEmpty())
         GravarMotivos();
     const bool exigirMotivo = Parametro(QStringLiteral("ExMotivoDivergência")) == QLatin1String("1");
-    const bool temDireito = vgUsuario && TUsuario::ValidarAcessoUserFunction(*vgUsuario, FuncaoFinalizar);
+    const bool temDireito = vgUsuario && TUsuario::ValidarAcessoUserFunction(*vgUsuario, FuncoesAcesso::FinalizarInventario);
     QList<BloqueioFinalizacao> bloqueios;
     {
         Aguarde aguarde;

@@ -5,6 +5,7 @@
 #include "TFrmInventario_Controles.h"
 
 #include "Funcoes.h"
+#include "FuncoesAcesso.h"
 #include "InventarioCodigos.h"
 #include "TFrmInventario_Paginas.h"
 #include "TUsuario.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -274,7 +276,7 @@ void TFrmInventario::AtualizarItens()
     const QString ordem = DbgItens->Dados().IndexFieldNames();
     if (!ordem.isEmpty())
         itens.SetIndexFieldNames(ordem);
-    else if (tipo == TipoPrioritario || tipo == TipoDiario)
+    else if (EscopoDeProduto(tipo))
         itens.SetIndexFieldNames(QStringLiteral("Localizacao"));
     DbgItens->Carregar(std::move(itens));
     AplicarFiltroItens(CbExibirItens->currentIndex());
@@ -450,15 +452,13 @@ void TFrmInventario::EmitirRelatorio(ServicoRelatorios::RelatorioInventario pRel
         ServicoRelatorios::Atual().EmitirPlanilhaContagem(ObjInventario->Codigo, DbgItens->Dados().LinhasVisiveis(), this);
         return;
     case R::Ajustes:
-        vgCodigoFuncao = 68;
-        try {
-            ValidarAcesso();
-        } catch (...) {
-            vgCodigoFuncao = 67;
-            throw;
-        }
-        vgCodigoFuncao = 67;
+    {
+        // Checked as the report's own function; the workbench's function comes back either way.
+        const auto restaurar = qScopeGuard([this] { vgCodigoFuncao = FuncoesAcesso::Inventario; });
+        vgCodigoFuncao = FuncoesAcesso::RelatorioAjustes;
+        ValidarAcesso();
         break;
+    }
     default:
         break;
     }

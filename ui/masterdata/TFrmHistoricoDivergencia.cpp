@@ -1,5 +1,6 @@
 #include "TFrmHistoricoDivergencia.h"
 
+#include "FuncoesAcesso.h"
 #include "ServicoRelatorios.h"
 
 #include "ApoioPesquisa.h"
@@ -26,7 +27,7 @@ enum { Ativo, Inativo }; // cbStatus items
 TFrmHistoricoDivergencia::TFrmHistoricoDivergencia(QWidget *pai)
     : TfrmPadrao(pai)
 {
-    vgCodigoFuncao = 74;
+    vgCodigoFuncao = FuncoesAcesso::MotivosDivergencia;
     setObjectName(QStringLiteral("frmHistoricoDivergencia"));
     setWindowTitle(QStringLiteral("Histórico de Divergência"));
 

@@ -1,6 +1,7 @@
 #include "TfrmConfigurarEstacao.h"
 
 #include "Erro.h"
+#include "FuncoesAcesso.h"
 #include "PastaPrograma.h"
 #include "TImpressora.h"
 
@@ -30,7 +31,7 @@ public:
 TfrmConfigurarEstacao::TfrmConfigurarEstacao(QWidget *pai)
     : TfrmPadrao(pai)
 {
-    vgCodigoFuncao = 11; // station configuration
+    vgCodigoFuncao = FuncoesAcesso::ConfigurarEstacao;
     setObjectName(QStringLiteral("frmConfigurarEstacao"));
     setWindowTitle(QStringLiteral("Configurar Estação"));
 
