@@ -71,8 +71,14 @@ std::vector<ContagemPendente> ContagensDoEscopo(int pCodInventario, const std::f
         {{"c", pCodInventario}});
     std::vector<ContagemPendente> contagens;
     int n = 0;
+    QString enderecoAnterior;
     for (rs.First(); !rs.Eof(); rs.Next(), ++n) {
-        if (n % 50 == 49)
+        // One position in 50 stays uncounted, at an address counted otherwise: an address
+        // without any count would keep the inventory from being finished.
+        const QString endereco = rs.AsString(QStringLiteral("LOCALIZACAO"));
+        const bool mesmoEndereco = endereco == enderecoAnterior;
+        enderecoAnterior = endereco;
+        if (n % 50 == 49 && mesmoEndereco)
             continue;
         ContagemPendente p;
         p.CodProduto = rs.AsInt64(QStringLiteral("COD_PROD"));

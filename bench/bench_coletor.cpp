@@ -234,7 +234,7 @@ void medirCelulares(const Servicos &servicos, int celulares, int lotes)
                    .arg(percentil(latencias, 0.99) / 1000.0, 0, 'f', 1)
                    .arg(falhas)
             << Qt::endl;
-    const int gravadas = TdmPrincipal::Instancia().cntPrincipal()
+    const int gravadas = Banco::principal()
                              .Escalar(QStringLiteral("select count(*) from InventarioContagem cnt inner join InventarioItem itm"
                                                      " on itm.CodInventarioItem = cnt.CodInventarioItem where itm.CodInventario = :c"),
                                       {{"c", inventario}})

@@ -272,7 +272,7 @@ void executar(Motor motor, int posicoes, int repeticoes, int estacoes)
             << Qt::endl;
     ArmazemBench ambiente(motor, posicoes, QStringLiteral("arvio_bench_"));
     linha(QStringLiteral("carga do armazém gerado"), ambiente.Carga());
-    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    Conexao &c = Banco::principal();
 
     // 1. A general inventory: every active address.
     TInventario inventario;

@@ -3,6 +3,7 @@
 #include "Conexao.h"
 #include "ConsultasDoEnvio.h"
 #include "Erro.h"
+#include "InventarioCodigos.h"
 #include "RelogioColetor.h"
 #include "TColetorEnvio.h"
 #include "TdmPrincipal.h"
@@ -61,11 +62,11 @@ const ContagemColetor::Escopo &ContagemColetor::escopo(int inventario, int tipo)
     if (e.lidoEm.isValid() && e.lidoEm <= agora && e.lidoEm.secsTo(agora) < SegundosEscopo)
         return e;
     e = Escopo{};
-    if (tipo == 2) {
+    if (tipo == InventarioCodigos::TipoGeografico) {
         ResultSet enderecos = TInventario::PegarEnderecoInventario(inventario);
         for (enderecos.First(); !enderecos.Eof(); enderecos.Next())
             e.enderecos.insert(enderecos.AsString(QStringLiteral("Localizacao")).trimmed());
-    } else if (tipo == 1 || tipo == 3) {
+    } else if (InventarioCodigos::EscopoDeProduto(tipo)) {
         ResultSet produtos = TInventario::PegarProdutoInventario(inventario);
         for (produtos.First(); !produtos.Eof(); produtos.Next())
             e.produtos.insert(produtos.AsInt64(QStringLiteral("CodProduto")));
@@ -84,7 +85,7 @@ ContagemColetor::Resolvida ContagemColetor::resolver(ConsultasDoEnvio &consultas
         c.CodProduto = p.codigo;
         r.nomeProduto = p.nome;
         picking = p.picking;
-        if ((tipo == 1 || tipo == 3) && !escopo(inventario, tipo).produtos.contains(c.CodProduto))
+        if (InventarioCodigos::EscopoDeProduto(tipo) && !escopo(inventario, tipo).produtos.contains(c.CodProduto))
             recusar(QStringLiteral("Produto não faz parte deste inventário."));
     } else if (!linha.lote.isEmpty()) {
         recusar(QStringLiteral("Operação inválida!\nInforme o produto antes de informar o lote."));
@@ -208,7 +209,7 @@ QJsonObject ContagemColetor::Conferir(int inventario, const LinhaContagem &linha
 
 ContagemColetor::Resultado ContagemColetor::Gravar(const EntradaColetor::EnvioContagens &envio, int cdUsuario, const QString &nomeUsuario)
 {
-    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    Conexao &c = Banco::principal();
     const auto repetido = [&](const TColetorEnvio::Envio &anterior) {
         if (anterior.CdUsuario != cdUsuario || anterior.CodInventario != envio.inventario)
             throw RecusaContagem{QStringLiteral("Identificação do envio já usada por outro envio."), -1};
@@ -228,6 +229,10 @@ ContagemColetor::Resultado ContagemColetor::Gravar(const EntradaColetor::EnvioCo
         for (atual = 0; atual < linhas.size(); ++atual)
             conferirPallet(consultas, linhas, atual);
     } catch (const Erro &e) {
+        // The lines were read while another instance may have been storing this same batch
+        // (a resend to another process): its counts then make the lines look refused.
+        if (const auto anterior = TColetorEnvio::Pegar(c, envio.id))
+            return repetido(*anterior);
         throw RecusaContagem{e.mensagem(), tipo == 0 ? -1 : static_cast<int>(atual)};
     }
     const std::vector<size_t> mantidas = semRepeticao(linhas);

@@ -148,7 +148,7 @@ ServicoColetor::Resposta ServicoColetor::login(const Requisicao &req)
         return falhou(e.mensagem(), e.mensagem());
     }
     if (!u->TemFuncao(FuncaoContagem))
-        return falhou(QStringLiteral("sem a função 67"),
+        return falhou(QStringLiteral("sem a função ") + QString::number(FuncaoContagem),
                       QStringLiteral("Acesso não permitido!\nO usuário informado não tem permissão para a contagem de inventário."));
     if (u->UsaSenhaPadrao())
         return falhou(QStringLiteral("senha padrão"),

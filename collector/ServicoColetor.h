@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContagemColetor.h"
+#include "FuncoesAcesso.h"
 #include "LimitadorLogin.h"
 
 #include <QByteArray>
@@ -23,7 +24,7 @@ class TUsuario;
 class ServicoColetor
 {
 public:
-    static constexpr int FuncaoContagem = 67;
+    static constexpr int FuncaoContagem = FuncoesAcesso::Inventario;
     static constexpr int ModuloInventario = 12;
 
     struct Requisicao

@@ -6,7 +6,7 @@
 
 namespace {
 
-Conexao &principal() { return TdmPrincipal::Instancia().cntPrincipal(); }
+using Banco::principal;
 
 const TColetorSessao &padrao()
 {

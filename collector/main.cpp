@@ -106,7 +106,7 @@ int main(int argc, char *argv[])
         static RelogioIntocado relogio;
         TdmPrincipal::Criar(&relogio);
         // A database made before the service existed gets its two tables.
-        if (Esquema::CriarTabelasColetor(TdmPrincipal::Instancia().cntPrincipal()))
+        if (Esquema::CriarTabelasColetor(Banco::principal()))
             LogInfo(QStringLiteral("[Coletor] Tabelas tbColetorSessao e tbColetorEnvio criadas."));
         ServidorColetor servidor(configuracao, RelogioColetor::real());
         servidor.Iniciar();

@@ -152,7 +152,7 @@ QList<BloqueioFinalizacao> ConferenciaFinalizacao::ProntidaoFinalizacao(int pCod
 {
     QList<BloqueioFinalizacao> bloqueios;
     try {
-        bloqueios = bloqueiosDoInventario(TdmPrincipal::Instancia().cntPrincipal(), pCodInventario, pExigirMotivo);
+        bloqueios = bloqueiosDoInventario(Banco::principal(), pCodInventario, pExigirMotivo);
     } catch (const Erro &e) {
         Falhar(e);
     }

@@ -15,10 +15,7 @@ using namespace InventarioInterno;
 
 namespace {
 
-Conexao &principal()
-{
-    return TdmPrincipal::Instancia().cntPrincipal();
-}
+using Banco::principal;
 
 // Stock now at the position of the item itm (a NULL lot counts as '').
 const QString EstoqueDoItem = QStringLiteral(

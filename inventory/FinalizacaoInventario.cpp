@@ -409,7 +409,7 @@ void FinalizacaoInventario::Finalizar(Conexao &pConexao, int pCodInventario, con
 void FinalizacaoInventario::Finalizar(int pCodInventario, const QString &pUsuario, THistorico &pHistorico,
                                       const ProgressoInventario &pProgresso)
 {
-    finalizar(TdmPrincipal::Instancia().cntPrincipal(), pCodInventario, pUsuario, &pHistorico, pProgresso);
+    finalizar(Banco::principal(), pCodInventario, pUsuario, &pHistorico, pProgresso);
 }
 
 void FinalizacaoInventario::Finalizar(Conexao &pConexao, int pCodInventario, const QString &pUsuario,
@@ -443,7 +443,7 @@ void FinalizacaoInventario::Cancelar(int pCodInventario, const QString &pMotivo,
     const QString motivo = pMotivo.trimmed();
 
     padrao().LogInfoFmt(QStringLiteral("Cancelando Inventário %d."), {pCodInventario});
-    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    Conexao &c = Banco::principal();
     const QString texto = QString::number(pCodInventario);
     PassosInventario passos(pProgresso, 3);
     try {

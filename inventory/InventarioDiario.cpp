@@ -63,7 +63,7 @@ int InventarioDiario::SalvarInventario(TInventario &pRegistro, bool pPrioritario
     escopo.Diario = true;
 
     // Header, scope, history and start figures stay together or not at all.
-    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    Conexao &c = Banco::principal();
     Transacao t(c);
     const int codigo = pRegistro.SalvarEscopo(c, escopo);
     try {
@@ -89,7 +89,7 @@ int InventarioDiario::GerarCheckList(bool pPrioritario, const QString &pEndereco
                                      const std::vector<Linha> &pLinhas)
 {
     validar(pPrioritario, pEnderecoTipo, pLinhas, QStringLiteral("CheckList"));
-    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    Conexao &c = Banco::principal();
     int idCheckList = 0;
     try {
         Transacao t(c);

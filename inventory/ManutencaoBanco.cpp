@@ -13,7 +13,7 @@ const TPadrao &padrao()
     return p;
 }
 
-Conexao &principal() { return TdmPrincipal::Instancia().cntPrincipal(); }
+using Banco::principal;
 
 const QString FalhaProcesso = QStringLiteral("Não foi possível matar o processo. ");
 

@@ -121,10 +121,7 @@ using namespace InventarioInterno;
 
 namespace {
 
-Conexao &principal()
-{
-    return TdmPrincipal::Instancia().cntPrincipal();
-}
+using Banco::principal;
 
 // The statement of the start totals, kept as a file in development runs only.
 void registrarScriptDesenvolvimento(const QString &nomeArquivo, const QString &sql)

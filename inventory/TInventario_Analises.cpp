@@ -33,26 +33,26 @@ QString somasDeAjuste(const QString &origemItens, const QString &condicao)
 
 ResultSet TInventario::CheckDivFinal(int pCodInventario)
 {
-    return TdmPrincipal::Instancia().FDConnection1().Abrir(ConferenciaFinalizacao::SqlDivergenciasSemMotivo(),
+    return Banco::segunda().Abrir(ConferenciaFinalizacao::SqlDivergenciasSemMotivo(),
                                                            {{"pCodInventario", pCodInventario}});
 }
 
 ResultSet TInventario::ExportarExcel(int pCodigo)
 {
-    return TdmPrincipal::Instancia().FDConnection1().Abrir(
+    return Banco::segunda().Abrir(
         somasDeAjuste(QStringLiteral("from InventarioItem itm\n"), QStringLiteral("itm.CodInventario = :CodInventario")),
         {{"CodInventario", pCodigo}});
 }
 
 ResultSet TInventario::InventarioLoteUpd(int pCodInventario)
 {
-    return TdmPrincipal::Instancia().cntPrincipal().Abrir(FinalizacaoInventario::SqlLotesDivergentes(),
+    return Banco::principal().Abrir(FinalizacaoInventario::SqlLotesDivergentes(),
                                                           {{"pCodInventario", pCodInventario}});
 }
 
 ResultSet TInventario::RelAjusteInventario(int pCodInvIni, int pCodInvFin, int pTipoInv)
 {
-    return TdmPrincipal::Instancia().cntPrincipal().Abrir(
+    return Banco::principal().Abrir(
         somasDeAjuste(QStringLiteral("from Inventario inv\ninner join InventarioItem itm on itm.CodInventario = inv.CodInventario\n"),
                       QStringLiteral("itm.CodInventario >= :pCodInvIni and itm.CodInventario <= :pCodInvFin"
                                      " and inv.TipoInventario = :pTipoInv")),
@@ -81,7 +81,7 @@ ResultSet TInventario::InventarioResumo(const QDate &DtInicial, const QDate &DtF
         filtro += QStringLiteral("\n  and inv.TipoInventario = :pTipoInventario");
         parametros.emplace_back("pTipoInventario", *vTipo);
     }
-    return TdmPrincipal::Instancia().FDConnection1().Abrir(
+    return Banco::segunda().Abrir(
         QStringLiteral("select inv.CodInventario, inv.Data, inv.Inicio, inv.Termino,\n    ")
             + CaseStatusBancada(QStringLiteral("inv.Status"), DescricaoStatusBancada(-1))
             + QStringLiteral(" as Status,\n    ") + CaseTipo(QStringLiteral("inv.TipoInventario"), DescricaoTipo(-1))

@@ -14,7 +14,7 @@ using InventarioInterno::padrao;
 
 namespace {
 
-Conexao &principal() { return TdmPrincipal::Instancia().cntPrincipal(); }
+using Banco::principal;
 
 // "(case when <expr> = 0 then 'Aberto' ... end)" from the fixed captions of the lists.
 QString caseStatusCheckList(const QString &expressao)
@@ -257,7 +257,7 @@ int TInventario::GerarInventarioCheckList(int pIdCheckList, const QString &pTipo
 ResultSet TInventario::PesqProdCheckList(const QString &pCdProduto, const QString &pEan, const QString &pLocalizacao,
                                          int pIdCheckList)
 {
-    return TdmPrincipal::Instancia().FDConnection1().Abrir(
+    return Banco::segunda().Abrir(
         QStringLiteral(
             "with Prod as (\n"
             "    select distinct prd.CdProduto, prd.NmProduto, edr.NmEndereco, edr.CdEndereco\n"

@@ -6,7 +6,7 @@
 
 namespace {
 
-Conexao &segunda() { return TdmPrincipal::Instancia().FDConnection1(); }
+using Banco::segunda;
 
 const QString EnderecoEspera = QStringLiteral("99999999");
 

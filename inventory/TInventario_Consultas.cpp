@@ -11,15 +11,8 @@ using namespace InventarioCodigos;
 
 namespace {
 
-Conexao &principal()
-{
-    return TdmPrincipal::Instancia().cntPrincipal();
-}
-
-Conexao &segunda()
-{
-    return TdmPrincipal::Instancia().FDConnection1();
-}
+using Banco::principal;
+using Banco::segunda;
 
 // A typed product code: the number, or nothing when the text is not one.
 std::optional<qint64> codigoProduto(const QString &texto)

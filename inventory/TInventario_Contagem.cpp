@@ -16,10 +16,7 @@ namespace {
 
 constexpr int TamanhoUsuario = 255;
 
-Conexao &principal()
-{
-    return TdmPrincipal::Instancia().cntPrincipal();
-}
+using Banco::principal;
 
 // Selects the items of one scope entry: by product in a product-scope inventory (kind 1),
 // by address in every other kind.
@@ -150,7 +147,7 @@ void TInventario::SalvarContagens(Conexao &pConexao, int pCodInventario, const s
 
 ResultSet TInventario::PegarContagemItem(int pCodInvItem)
 {
-    return TdmPrincipal::Instancia().FDConnection1().Abrir(
+    return Banco::segunda().Abrir(
         QStringLiteral("select cnt.NumeroContagem, cnt.QtdContagem, cnt.DataHora, cnt.Usuario, itm.CodInventario, itm.CodProduto,"
                        " prd.DESCRICAO as Produto, grp.DESCRICAO as Fabricante, itm.Localizacao, itm.Lote, itm.DtFabricacao,"
                        " itm.DtVencimento, itm.QtdEstoque\n"

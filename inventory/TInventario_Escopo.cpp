@@ -140,7 +140,7 @@ QString TInventario::ValidarEscopo(const EscopoInventario &pEscopo) const
 
 int TInventario::SalvarEscopo(const EscopoInventario &pEscopo)
 {
-    return SalvarEscopo(TdmPrincipal::Instancia().cntPrincipal(), pEscopo);
+    return SalvarEscopo(Banco::principal(), pEscopo);
 }
 
 int TInventario::SalvarEscopo(Conexao &pConexao, const EscopoInventario &pEscopo)

@@ -9,8 +9,8 @@
 
 namespace {
 
-Conexao &principal() { return TdmPrincipal::Instancia().cntPrincipal(); }
-Conexao &segunda() { return TdmPrincipal::Instancia().FDConnection1(); }
+using Banco::principal;
+using Banco::segunda;
 
 // "<column> in (1, 2, 3)" from the sector codes (integers written by this code, never
 // typed text); empty when every sector counts.

@@ -11,7 +11,7 @@ using namespace InventarioCodigos;
 namespace {
 
 // Report statements run on the second connection, as the report windows' own statements do.
-Conexao &segunda() { return TdmPrincipal::Instancia().FDConnection1(); }
+using Banco::segunda;
 
 // Each optional filter is a fixed fragment with a bound value, added only when given.
 struct Filtros

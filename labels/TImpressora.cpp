@@ -62,7 +62,8 @@ std::unique_ptr<TImpressora> TImpressora::LerConfiguracao(const QString &arquivo
         impressora->Modelo = static_cast<TImpressoraModelo>(c.impressora);
         impressora->Porta = c.porta;
         return impressora;
-    } catch (const Erro &) {
+    } catch (const Erro &e) {
+        LogWarn(QStringLiteral("[TImpressora] Impressora da estação não configurada: ") + e.mensagem());
         return nullptr;
     }
 }

@@ -9,9 +9,6 @@
 
 namespace ApoioCadastro {
 
-Conexao &principal() { return TdmPrincipal::Instancia().cntPrincipal(); }
-Conexao &segunda() { return TdmPrincipal::Instancia().FDConnection1(); }
-
 QString curinga(QString texto)
 {
     CuringaSeVazio(texto);

@@ -2,6 +2,7 @@
 
 #include "Conexao.h"
 #include "TPadrao.h"
+#include "TdmPrincipal.h"
 
 #include <QList>
 #include <QString>
@@ -9,8 +10,8 @@
 // Small helpers shared by the master-data classes.
 namespace ApoioCadastro {
 
-Conexao &principal();
-Conexao &segunda();
+using Banco::principal;
+using Banco::segunda;
 
 // The text trimmed, or "%" when that leaves nothing.
 QString curinga(QString texto);

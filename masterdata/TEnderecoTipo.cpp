@@ -112,7 +112,10 @@ void TEnderecoTipo::Excluir(int pCodigo, THistorico &pHistorico)
         pHistorico.Observacao = QStringLiteral("Exclusão de Tipo de Endereços");
         pHistorico.Salvar();
         t.Commit();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The user reads the usual text; the log keeps what really failed (a lost connection
+        // reads the same to the user as a linked record).
+        LogError(padrao().Prefixo() + QStringLiteral("Exclusão recusada: ") + mensagemDe(e));
         falhar(padrao(), QStringLiteral("Operação inválida! Existem vínculos que impedem a exclusão deste Tipo de Endereço."),
                QStringLiteral("Operação inválida!\nExistem vínculos que impedem a exclusão deste Tipo de Endereço."));
     }

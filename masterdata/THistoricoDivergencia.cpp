@@ -62,8 +62,9 @@ void THistoricoDivergencia::Salvar(THistorico &pHistorico)
                                                  "order by CdHistorico"),
                                   {{"pHistorico", Historico}, {"pCdHistorico", Codigo}}, 0)
                          .toLongLong();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // A failed duplicate lookup does not stop the save.
+        LogWarn(padrao().Prefixo() + QStringLiteral("Busca de histórico repetido falhou: ") + mensagemDe(e));
     }
     if (mesmoTexto > 0)
         LogErro(QStringLiteral("Histórico de Divergência já cadastrado..."));
@@ -119,7 +120,8 @@ void THistoricoDivergencia::Excluir(qint64 pCodigo, THistorico &pHistorico)
         pHistorico.Observacao = QStringLiteral("Exclusão de Histórico de Divergência");
         pHistorico.Salvar();
         t.Commit();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        LogError(padrao().Prefixo() + QStringLiteral("Exclusão recusada: ") + mensagemDe(e));
         falhar(padrao(), QStringLiteral("Operação inválida! Exclusão não permitida deste Histórico."),
                QStringLiteral("Operação inválida!\nExclusão não permitida deste Histórico."));
     }

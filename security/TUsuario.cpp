@@ -21,7 +21,7 @@ constexpr TabelasConcessao ConcessoesDoUsuario{{"tbUsuarioModulo", "cdUsuario", 
 const char *const TabelasQueCitamUsuario[] = {"tbHistorico", "tbSaidaVolumeHistorico", "TbEstoqueCheckList",
                                               "TbEstoqueCheckListProduto"};
 
-Conexao &principal() { return TdmPrincipal::Instancia().cntPrincipal(); }
+using Banco::principal;
 
 QString ouCuringa(const QString &texto) { return texto.trimmed().isEmpty() ? QStringLiteral("%") : texto; }
 

@@ -22,7 +22,7 @@ QString ouCuringa(const QString &texto) { return texto.trimmed().isEmpty() ? QSt
 ResultSet listarMarcados(const QString &catalogo, const QString &concessao, const QString &codigo, const QString &nome,
                          int perfil)
 {
-    return TdmPrincipal::Instancia().cntPrincipal().Abrir(
+    return Banco::principal().Abrir(
         QStringLiteral("select case when prf.cdPerfil is null then 0 else 1 end as Ativo, cat.") + codigo
             + QStringLiteral(", cat.") + nome + QStringLiteral("\nfrom ") + catalogo + QStringLiteral(" cat\nleft join ")
             + concessao + QStringLiteral(" prf on prf.") + codigo + QStringLiteral(" = cat.") + codigo
@@ -38,7 +38,7 @@ TUsuarioPerfil::TUsuarioPerfil()
 
 ResultSet TUsuarioPerfil::Pesquisar(const QString &pCodigo, const QString &pNome)
 {
-    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    Conexao &c = Banco::principal();
     const SqlDialect &d = c.dialeto();
     return c.Abrir(QStringLiteral("select cdPerfil, nmPerfil from tbUsuarioPerfil\nwhere cdPerfil > 0\nand ")
                        + d.likeNumero(QStringLiteral("cdPerfil"), QStringLiteral(":pCdPerfil")) + QStringLiteral("\nand ")
@@ -109,7 +109,7 @@ void TUsuarioPerfil::Salvar(THistorico &pHistorico)
     pHistorico.Observacao = (Codigo != 0 ? QStringLiteral("Alteração do Perfil de Usuário: ")
                                          : QStringLiteral("Cadastro de Novo Perfil de Usuário: "))
                             + Nome;
-    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    Conexao &c = Banco::principal();
     Codigo = SalvarComConcessoes(c, Prefixo(), ConcessoesDoPerfil, Modulos, Funcoes, pHistorico, [&] {
         if (Codigo == 0) {
             c.ReservarChaves();
@@ -126,7 +126,7 @@ void TUsuarioPerfil::Salvar(THistorico &pHistorico)
 
 void TUsuarioPerfil::Excluir(int pCodigo, THistorico &pHistorico)
 {
-    Conexao &c = TdmPrincipal::Instancia().cntPrincipal();
+    Conexao &c = Banco::principal();
     try {
         ExcluirComConcessoes(c, ConcessoesDoPerfil, pCodigo, pHistorico, QStringLiteral("Exclusão do Perfil de Usuário"), [&] {
             c.Executar(QStringLiteral("delete from tbUsuarioPerfil where cdPerfil = :pCdPerfil"), {{"pCdPerfil", pCodigo}});

@@ -9,6 +9,6 @@ TUsuarioStatus::TUsuarioStatus()
 
 ResultSet TUsuarioStatus::ListarStatus()
 {
-    return TdmPrincipal::Instancia().cntPrincipal().Abrir(
+    return Banco::principal().Abrir(
         QStringLiteral("select cdUsuarioStatus, nmUsuarioStatus from tbUsuarioStatus"));
 }

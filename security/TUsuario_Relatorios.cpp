@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 namespace {
-Conexao &principal() { return TdmPrincipal::Instancia().cntPrincipal(); }
+using Banco::principal;
 
 QString codigoOuQualquer(int codigo) { return codigo == 0 ? QStringLiteral("%") : QString::number(codigo); }
 

@@ -2,6 +2,7 @@
 
 #include "Erro.h"
 #include "Funcoes.h"
+#include "Log.h"
 #include "PastaPrograma.h"
 #include "ResultSet.h"
 #include "TParametro.h"
@@ -23,7 +24,8 @@ QString parametroOuVazio(const char *nome)
 {
     try {
         return TParametro::PegarParametro(QLatin1String(nome));
-    } catch (const Erro &) {
+    } catch (const Erro &e) {
+        LogWarn(QStringLiteral("[EmailRelatorio] Parâmetro ") + QLatin1String(nome) + QStringLiteral(" não lido: ") + e.mensagem());
         return QString();
     }
 }
@@ -106,7 +108,8 @@ ContaEmail ContaEmail::DoSistema()
         const ResultSet lista = TParametro::ListarDestinatarios();
         for (int i = 0; i < lista.RecordCount(); ++i)
             c.destinatarios << lista.ValorEm(i, lista.IndiceCampo(QStringLiteral("nmEmail"))).toString();
-    } catch (const Erro &) {
+    } catch (const Erro &e) {
+        LogWarn(QStringLiteral("[EmailRelatorio] Destinatários não lidos: ") + e.mensagem());
     }
 
     QSettings ini(PastaPrograma::arquivoConfiguracao(), QSettings::IniFormat);

@@ -213,7 +213,7 @@ protected:
     std::unique_ptr<BancoTeste::Ambiente> amb;
     std::unique_ptr<ArmazemTeste> arm;
 
-    Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
+    Conexao &cnt() { return Banco::principal(); }
 
     void abrirBanco()
     {

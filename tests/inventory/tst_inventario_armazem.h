@@ -17,7 +17,7 @@ namespace Armazem {
 
 inline Conexao &cnt()
 {
-    return TdmPrincipal::Instancia().cntPrincipal();
+    return Banco::principal();
 }
 
 inline void estoque(qint64 produto, const QString &lote, const QString &endereco, int tipo, int quantidade,

@@ -159,7 +159,7 @@ class TstDemo : public QObject
     std::unique_ptr<Ambiente> amb;
     bool ambienteDemoIntacto = false;
 
-    Conexao &cnt() { return TdmPrincipal::Instancia().cntPrincipal(); }
+    Conexao &cnt() { return Banco::principal(); }
 
     // Tests that only read the demo share one database; the others get a fresh one.
     void demo()
