@@ -137,12 +137,13 @@ int executar(const QStringList &argumentos)
     if (comando == u"udl-postgres") {
         if (args.size() != 4)
             return uso();
+        // The server is asked first, so that a wrong name or password writes no file.
+        if (criarBancoPostgres(args.at(0), args.at(1).toInt(), args.at(2), args.at(3)))
+            saida() << "Banco criado: " << args.at(2) << "\n";
         DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"),
                          DataLink::montarPostgres(args.at(0), args.at(1).toInt(), args.at(2), args.at(3),
                                                   qEnvironmentVariable("ARVIO_DB_SENHA")));
         escreverIni(pasta);
-        if (criarBancoPostgres(args.at(0), args.at(1).toInt(), args.at(2), args.at(3)))
-            saida() << "Banco criado: " << args.at(2) << "\n";
         return 0;
     }
     if (comando == u"schema") {
