@@ -64,10 +64,10 @@ QList<Motor> MotoresDoBench(QList<Motor> pPedidos, const char *pPrograma)
 std::vector<ContagemPendente> ContagensDoEscopo(int pCodInventario, const std::function<int(int pNumero, int pEstoque)> &pContado)
 {
     ResultSet rs = Banco::principal().Abrir(
-        QStringLiteral("select est.COD_PROD, est.LOTE, est.LOCALIZACAO, est.DTFAB, est.DTVENCTO, est.QUANTIDADE"
-                       " from ESTOQUE est where est.LOCALIZACAO in"
-                       " (select Localizacao from InventarioEndereco where CodInventario = :c)"
-                       " order by est.LOCALIZACAO, est.COD_PROD, est.LOTE"),
+        QStringLiteral("select est.COD_PROD, est.LOTE, ie.Localizacao as LOCALIZACAO, est.DTFAB, est.DTVENCTO, est.QUANTIDADE"
+                       " from InventarioEndereco ie left join ESTOQUE est on est.LOCALIZACAO = ie.Localizacao"
+                       " where ie.CodInventario = :c"
+                       " order by ie.Localizacao, est.COD_PROD, est.LOTE"),
         {{"c", pCodInventario}});
     std::vector<ContagemPendente> contagens;
     int n = 0;
@@ -81,6 +81,11 @@ std::vector<ContagemPendente> ContagensDoEscopo(int pCodInventario, const std::f
         if (n % 50 == 49 && mesmoEndereco)
             continue;
         ContagemPendente p;
+        if (rs.IsNull(QStringLiteral("COD_PROD"))) { // an address without stock, counted empty
+            p.Localizacao = endereco;
+            contagens.push_back(p);
+            continue;
+        }
         p.CodProduto = rs.AsInt64(QStringLiteral("COD_PROD"));
         p.Lote = rs.AsString(QStringLiteral("LOTE"));
         p.Localizacao = rs.AsString(QStringLiteral("LOCALIZACAO"));

@@ -29,8 +29,9 @@ void linha(const QString &pPasso, qint64 pMs, const QString &pNota = QString());
 QList<Motor> MotoresDoBench(QList<Motor> pPedidos, const char *pPrograma);
 
 // A count for every stock position of inventory pCodInventario's address scope, in address,
-// product and lot order, one in 50 left uncounted; pContado gives the quantity counted from
-// the position's number (uncounted ones included) and its stock.
+// product and lot order, one in 50 left uncounted (never an address's only position), and an
+// empty count for every address without stock; pContado gives the quantity counted from the
+// position's number (uncounted ones included) and its stock.
 std::vector<ContagemPendente> ContagensDoEscopo(int pCodInventario, const std::function<int(int pNumero, int pEstoque)> &pContado);
 
 // Stores the counts into inventory pCodInventario in batches of pPorLote (500 by default),
