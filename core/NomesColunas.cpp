@@ -11,18 +11,24 @@ namespace {
 
 using Grafias = QHash<QString, QString>;   // lower case -> the first spelling written
 
+// An alias ("as Lote") names the result column wherever it stands; a qualified column
+// ("est.LOTE") only when the statement gives that name no alias.
 Grafias grafiasDe(const QString &sql)
 {
-    static const QRegularExpression escrito(QStringLiteral(R"((?:\bas\s+|\.)([A-Za-z_][A-Za-z0-9_]*))"),
+    static const QRegularExpression escrito(QStringLiteral(R"((\bas\s+|\.)([A-Za-z_][A-Za-z0-9_]*))"),
                                             QRegularExpression::CaseInsensitiveOption);
-    Grafias grafias;
+    Grafias aliases, qualificados;
     for (auto it = escrito.globalMatch(sql); it.hasNext();) {
-        const QString nome = it.next().captured(1);
-        const QString chave = nome.toLower();
-        if (!grafias.contains(chave))
-            grafias.insert(chave, nome);
+        const QRegularExpressionMatch m = it.next();
+        const QString nome = m.captured(2);
+        Grafias &destino = m.captured(1) == u"." ? qualificados : aliases;
+        if (!destino.contains(nome.toLower()))
+            destino.insert(nome.toLower(), nome);
     }
-    return grafias;
+    for (auto it = qualificados.cbegin(); it != qualificados.cend(); ++it)
+        if (!aliases.contains(it.key()))
+            aliases.insert(it.key(), it.value());
+    return aliases;
 }
 
 // Statements repeat: each is read once per thread.

@@ -216,7 +216,9 @@ void TFrmInventario::criarPainelInformacao()
     const auto dataHora = [this, f](const QString &texto, const QString &nome, QDateEdit *&data, QLineEdit *&hora) {
         data = caixaData(QStringLiteral("Edt") + nome, QString(texto).remove(u'&'), PnlInformation);
         hora = caixaLeitura(QStringLiteral("EdtHr") + nome, QStringLiteral("Hora ") + QString(texto).remove(u'&'), PnlInformation);
-        hora->setMaximumWidth(60);
+        // Wide enough for the whole time: the date box gives way first when space is short.
+        hora->setMinimumWidth(hora->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 14);
+        hora->setMaximumWidth(hora->minimumWidth() + 8);
         auto *linha = new QHBoxLayout;
         linha->addWidget(data);
         linha->addWidget(hora);
