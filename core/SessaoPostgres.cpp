@@ -243,6 +243,10 @@ std::unique_ptr<SessaoPostgres> SessaoPostgres::abrir(const DadosConexao &dados,
         throw Erro(QStringLiteral("Conexão PostgreSQL indisponível: ")
                    + QString::fromLatin1(s->banco().driver()->handle().typeName()));
     s->executarDireto(QStringLiteral("SET client_min_messages TO warning"));
+    // Compiling a statement to machine code costs seconds and pays off only for long
+    // analytical queries; a plan costed high on statistics that lag behind a bulk write
+    // would pay it on a statement that runs in milliseconds.
+    s->executarDireto(QStringLiteral("SET jit TO off"));
     s->definirFusoHorario();
     return s;
 }

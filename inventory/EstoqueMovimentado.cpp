@@ -333,34 +333,3 @@ int EstoqueMovimentado::ManterContagemVistas(int pCodInventario, const QList<Pos
 {
     return resolver(pCodInventario, {nullptr, &pVistas}, pHistorico, Resolucao::Manter);
 }
-
-// ---------------------------------------------------------------- stock under the counts
-
-EstoqueNaContagem::EstoqueNaContagem(Conexao &pConexao, int pCodInventario, int pUltimaContagemAnterior)
-    : m_c(pConexao)
-    , m_codInventario(pCodInventario)
-    , m_ultimaContagemAnterior(pUltimaContagemAnterior)
-{
-}
-
-void EstoqueNaContagem::Gravar()
-{
-    const Parametros ultima{{"pUltimaContagem", m_ultimaContagemAnterior}};
-    // A row left by a count deleted since belongs to nobody once its code is taken again.
-    m_c.Executar(QStringLiteral("delete from InventarioContagemEstoque where CodContagem > :pUltimaContagem\n"
-                                "  and not exists (select 1 from InventarioContagem cnt\n"
-                                "      where cnt.CodContagem = InventarioContagemEstoque.CodContagem\n"
-                                "        and cnt.CodInventarioItem = InventarioContagemEstoque.CodInventarioItem\n"
-                                "        and cnt.DataHora = InventarioContagemEstoque.DataHora)"),
-                 ultima);
-    // "+" keeps SQLite on the batch's few count codes instead of every item of the inventory.
-    m_c.Executar(QStringLiteral("insert into InventarioContagemEstoque (CodContagem, CodInventarioItem, QtdEstoque, DataHora)\n"
-                                "select cnt.CodContagem, cnt.CodInventarioItem, ")
-                     + EstoqueDoItem
-                     + QStringLiteral(", cnt.DataHora\n"
-                                      "from InventarioContagem cnt\n"
-                                      "inner join InventarioItem itm on itm.CodInventarioItem = cnt.CodInventarioItem\n"
-                                      "where cnt.CodContagem > :pUltimaContagem and +itm.CodInventario = :pCodInventario\n"
-                                      "  and not exists (select 1 from InventarioContagemEstoque ice where ice.CodContagem = cnt.CodContagem)"),
-                 {{"pUltimaContagem", m_ultimaContagemAnterior}, {"pCodInventario", m_codInventario}});
-}

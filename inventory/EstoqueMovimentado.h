@@ -86,18 +86,3 @@ public:
     // The positions of a PosicoesMovimentadas list, in its order.
     static QList<PosicaoMovimentada> Lista(const ResultSet &pMovimentadas);
 };
-
-// The stock under the counts of one count batch: Gravar() records, in one statement inside the batch's transaction, the stock
-// of the position of every count of the inventory stored since.
-class EstoqueNaContagem
-{
-public:
-    // pUltimaContagemAnterior: the highest count code before the batch, read under the key lock.
-    EstoqueNaContagem(Conexao &pConexao, int pCodInventario, int pUltimaContagemAnterior);
-    void Gravar();
-
-private:
-    Conexao &m_c;
-    int m_codInventario;
-    int m_ultimaContagemAnterior;
-};

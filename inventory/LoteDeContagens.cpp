@@ -2,7 +2,7 @@
 
 #include "Conexao.h"
 #include "Erro.h"
-#include "EstoqueMovimentado.h"
+#include "EstoqueNaContagem.h"
 #include "LinhasDeValores.h"
 #include "TInventario_Interno.h"
 
@@ -93,8 +93,9 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
     if (pLinhas.empty())
         return;
 
-    // The items of the lines, then their counts so far: one statement per table. The keys
-    // lead the join (CROSS JOIN keeps SQLite from scanning the inventory's items per key).
+    // The items of the lines, then their counts so far: one statement per table. Each key
+    // finds its item through the table's unique key, one lookup per key, so that the cost
+    // follows the batch and not the inventory, whatever statistics the tables have.
     QHash<Chave, Item> itens;
     LinhasDeValores chaves(QStringLiteral("(:linha, :linha, :linha)"));
     for (const ContagemPendente &linha : pLinhas) {
@@ -110,17 +111,18 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
     chaves.Abrir(
         m_c,
         [](const QString &linhas) -> QString {
+            const QString item = QStringLiteral("from InventarioItem itm where itm.CodInventario = :pCodInventario"
+                                                " and itm.CodProduto = chv.CodProduto and itm.Localizacao = chv.Localizacao"
+                                                " and itm.Lote = chv.Lote");
             return QStringLiteral("with chv (CodProduto, Localizacao, Lote) as (values ") + linhas
-                   + QStringLiteral(")\n"
-                                    "select itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, itm.Lote, itm.QtdEstoque\n"
-                                    "from chv cross join InventarioItem itm\n"
-                                    "where itm.CodInventario = :pCodInventario and itm.CodProduto = chv.CodProduto\n"
-                                    "    and itm.Localizacao = chv.Localizacao and itm.Lote = chv.Lote");
+                   + QStringLiteral(")\nselect chv.CodProduto, chv.Localizacao, chv.Lote,\n    (select itm.CodInventarioItem ") + item
+                   + QStringLiteral(") as CodInventarioItem,\n    (select itm.QtdEstoque ") + item + QStringLiteral(") as QtdEstoque\nfrom chv");
         },
         {{"pCodInventario", m_codInventario}},
         [&](ResultSet &rs) {
             for (rs.First(); !rs.Eof(); rs.Next()) {
-                // One item per key (the table's unique key).
+                if (rs.IsNull(QStringLiteral("CodInventarioItem")))
+                    continue; // a new item
                 const Chave chave{rs.AsInt64(QStringLiteral("CodProduto")), rs.AsString(QStringLiteral("Localizacao")),
                                   rs.AsString(QStringLiteral("Lote"))};
                 Item &item = existentes[chave];
@@ -155,6 +157,7 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
     const int ultimaContagemAnterior = maiores.AsInteger(QStringLiteral("Contagem"));
     int proximaContagem = ultimaContagemAnterior + 1;
 
+    EstoqueNaContagem estoqueNaContagem(m_c, ultimaContagemAnterior);
     LinhasDeValores contagens(QStringLiteral("(:linha, :linha, :linha, :linha, ") + m_c.dialeto().agora() + QStringLiteral(", :linha)"));
     QList<Chave> novos;
     for (const ContagemPendente &linha : pLinhas) {
@@ -176,6 +179,7 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
         const int codContagem = proximaContagem++;
         const int numero = ++item.maiorNumero;
         contagens.Adicionar({codContagem, item.codigo, numero, linha.QtdContagem, m_usuario});
+        estoqueNaContagem.Adicionar(codContagem, item.codigo, chave.produto, chave.localizacao, chave.lote);
         if (numero == 1) {
             item.permanenteNova = true;
             item.fechar = item.fechar || item.qtdEstoque == linha.QtdContagem;
@@ -235,5 +239,5 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
         fechados.Executar(m_c, [](const QString &linhas) -> QString {
             return QStringLiteral("update InventarioItem set Status = 2 where CodInventarioItem in (") + linhas + u')';
         });
-    EstoqueNaContagem(m_c, m_codInventario, ultimaContagemAnterior).Gravar();
+    estoqueNaContagem.Gravar();
 }

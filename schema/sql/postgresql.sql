@@ -861,9 +861,10 @@ CREATE TRIGGER tr_Tipo_del AFTER DELETE ON Tipo
 -- A key without ESTOQUE rows left has no newer row either.
 -- Statement-level: one pass per statement over all the keys it touched, so that
 -- finishing an inventory stays set-based. Each statement of the rule is planned for the
--- keys at hand (plan_cache_mode): a cached generic plan would guess a hundred keys and
--- probe indexes once per key for a hundred thousand, where the planner given the real
--- number joins them by hashing; one key from another module stays an index lookup.
+-- keys at hand (plan_cache_mode), so one key from another module stays an index lookup.
+-- From arvio.chaves_em_tabela keys on (default 1000) the keys are first resolved into a
+-- temporary table with fresh statistics: joined straight from the key arrays, the planner
+-- would guess a hundred rows and probe indexes once per key for a hundred thousand.
 -- -----------------------------------------------------------------------------------
 
 CREATE FUNCTION fn_ESTOQUE_espelho() RETURNS trigger
@@ -907,37 +908,77 @@ BEGIN
         WHERE NOT EXISTS (SELECT 1 FROM tbLote WHERE cdProduto = nov.prod AND nmLote = nov.lote);
     END IF;
 
-    DELETE FROM tbEstoqueProducao
-    WHERE (cdEndereco, cdLote) IN (
-        SELECT edr.cdEndereco, lte.cdLote
+    IF cardinality(vLoc) < coalesce(nullif(current_setting('arvio.chaves_em_tabela', true), '')::INTEGER, 1000) THEN
+        DELETE FROM tbEstoqueProducao
+        WHERE (cdEndereco, cdLote) IN (
+            SELECT edr.cdEndereco, lte.cdLote
+            FROM unnest(vLoc, vProd, vLote) AS k (loc, prod, lote)
+                INNER JOIN tbEndereco AS edr ON edr.nmEndereco = k.loc
+                INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
+            WHERE k.loc <> '99999999');
+
+        INSERT INTO tbEstoqueProducao (cdEndereco, cdLote, qtLote, dtEntrada)
+        SELECT edr.cdEndereco, lte.cdLote, SUM(est.QUANTIDADE), coalesce(MAX(est.Data_e), LOCALTIMESTAMP(3))
         FROM unnest(vLoc, vProd, vLote) AS k (loc, prod, lote)
+            INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod AND coalesce(est.LOTE, '') = k.lote
             INNER JOIN tbEndereco AS edr ON edr.nmEndereco = k.loc
             INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
-        WHERE k.loc <> '99999999');
+        WHERE k.loc <> '99999999'
+        GROUP BY edr.cdEndereco, lte.cdLote;
+
+        DELETE FROM tbEstoqueEspera
+        WHERE cdLote IN (
+            SELECT lte.cdLote
+            FROM unnest(vLoc, vProd, vLote) AS k (loc, prod, lote)
+                INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
+            WHERE k.loc = '99999999');
+
+        INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada)
+        SELECT lte.cdLote, SUM(est.QUANTIDADE), coalesce(MAX(est.Data_e), LOCALTIMESTAMP(3))
+        FROM unnest(vLoc, vProd, vLote) AS k (loc, prod, lote)
+            INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod AND coalesce(est.LOTE, '') = k.lote
+            INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
+        WHERE k.loc = '99999999'
+        GROUP BY lte.cdLote;
+        RETURN NULL;
+    END IF;
+
+    -- Many keys: resolved once into a session table whose statistics the planner reads, so
+    -- that the steps below are hashed instead of probing indexes once per key. The outer
+    -- joins keep the estimate at the number of keys.
+    IF to_regclass('pg_temp.tmpchaveestoque') IS NULL THEN
+        CREATE TEMPORARY TABLE tmpChaveEstoque (
+            loc VARCHAR(15), prod BIGINT, lote VARCHAR(25), cdEndereco INTEGER, cdLote INTEGER);
+    END IF;
+    TRUNCATE tmpChaveEstoque;
+    INSERT INTO tmpChaveEstoque (loc, prod, lote, cdEndereco, cdLote)
+    SELECT k.loc, k.prod, k.lote, edr.cdEndereco, lte.cdLote
+    FROM unnest(vLoc, vProd, vLote) AS k (loc, prod, lote)
+        LEFT JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
+        LEFT JOIN tbEndereco AS edr ON edr.nmEndereco = k.loc AND k.loc <> '99999999';
+    ANALYZE tmpChaveEstoque;
+
+    DELETE FROM tbEstoqueProducao AS prd
+    USING tmpChaveEstoque AS k
+    WHERE prd.cdEndereco = k.cdEndereco AND prd.cdLote = k.cdLote;
 
     INSERT INTO tbEstoqueProducao (cdEndereco, cdLote, qtLote, dtEntrada)
-    SELECT edr.cdEndereco, lte.cdLote, SUM(est.QUANTIDADE), coalesce(MAX(est.Data_e), LOCALTIMESTAMP(3))
-    FROM unnest(vLoc, vProd, vLote) AS k (loc, prod, lote)
+    SELECT k.cdEndereco, k.cdLote, SUM(est.QUANTIDADE), coalesce(MAX(est.Data_e), LOCALTIMESTAMP(3))
+    FROM tmpChaveEstoque AS k
         INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod AND coalesce(est.LOTE, '') = k.lote
-        INNER JOIN tbEndereco AS edr ON edr.nmEndereco = k.loc
-        INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
-    WHERE k.loc <> '99999999'
-    GROUP BY edr.cdEndereco, lte.cdLote;
+    WHERE k.cdEndereco IS NOT NULL AND k.cdLote IS NOT NULL
+    GROUP BY k.cdEndereco, k.cdLote;
 
-    DELETE FROM tbEstoqueEspera
-    WHERE cdLote IN (
-        SELECT lte.cdLote
-        FROM unnest(vLoc, vProd, vLote) AS k (loc, prod, lote)
-            INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
-        WHERE k.loc = '99999999');
+    DELETE FROM tbEstoqueEspera AS esp
+    USING tmpChaveEstoque AS k
+    WHERE esp.cdLote = k.cdLote AND k.loc = '99999999';
 
     INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada)
-    SELECT lte.cdLote, SUM(est.QUANTIDADE), coalesce(MAX(est.Data_e), LOCALTIMESTAMP(3))
-    FROM unnest(vLoc, vProd, vLote) AS k (loc, prod, lote)
+    SELECT k.cdLote, SUM(est.QUANTIDADE), coalesce(MAX(est.Data_e), LOCALTIMESTAMP(3))
+    FROM tmpChaveEstoque AS k
         INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod AND coalesce(est.LOTE, '') = k.lote
-        INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
-    WHERE k.loc = '99999999'
-    GROUP BY lte.cdLote;
+    WHERE k.loc = '99999999' AND k.cdLote IS NOT NULL
+    GROUP BY k.cdLote;
 
     RETURN NULL;
 END;
@@ -961,8 +1002,8 @@ CREATE TRIGGER tr_ESTOQUE_del AFTER DELETE ON ESTOQUE
 -- each (CodProduto, Lote) it touched (a NULL Lote counting as ''), the lot's single
 -- tbEstoqueSegregado row as SUM(Quantidade) over all the older rows of that product
 -- and lot, whatever their address or reason. The lot is created when missing
--- (cdLote = highest + 1, no dates). Statement-level and planned per statement, like the
--- ESTOQUE rule.
+-- (cdLote = highest + 1, no dates). Statement-level and planned per statement, with many
+-- keys resolved in a temporary table first, like the ESTOQUE rule.
 -- -----------------------------------------------------------------------------------
 
 CREATE FUNCTION fn_EstoqueSegregado_espelho() RETURNS trigger
@@ -1004,18 +1045,42 @@ BEGIN
         WHERE NOT EXISTS (SELECT 1 FROM tbLote WHERE cdProduto = nov.prod AND nmLote = nov.lote);
     END IF;
 
-    DELETE FROM tbEstoqueSegregado
-    WHERE cdLote IN (
-        SELECT lte.cdLote
+    IF cardinality(vProd) < coalesce(nullif(current_setting('arvio.chaves_em_tabela', true), '')::INTEGER, 1000) THEN
+        DELETE FROM tbEstoqueSegregado
+        WHERE cdLote IN (
+            SELECT lte.cdLote
+            FROM unnest(vProd, vLote) AS k (prod, lote)
+                INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote);
+
+        INSERT INTO tbEstoqueSegregado (cdLote, qtLote)
+        SELECT lte.cdLote, SUM(seg.Quantidade)
         FROM unnest(vProd, vLote) AS k (prod, lote)
-            INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote);
+            INNER JOIN EstoqueSegregado AS seg ON seg.CodProduto = k.prod AND coalesce(seg.Lote, '') = k.lote
+            INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
+        GROUP BY lte.cdLote;
+        RETURN NULL;
+    END IF;
+
+    IF to_regclass('pg_temp.tmpchavesegregado') IS NULL THEN
+        CREATE TEMPORARY TABLE tmpChaveSegregado (prod BIGINT, lote VARCHAR(25), cdLote INTEGER);
+    END IF;
+    TRUNCATE tmpChaveSegregado;
+    INSERT INTO tmpChaveSegregado (prod, lote, cdLote)
+    SELECT k.prod, k.lote, lte.cdLote
+    FROM unnest(vProd, vLote) AS k (prod, lote)
+        LEFT JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote;
+    ANALYZE tmpChaveSegregado;
+
+    DELETE FROM tbEstoqueSegregado AS sgr
+    USING tmpChaveSegregado AS k
+    WHERE sgr.cdLote = k.cdLote;
 
     INSERT INTO tbEstoqueSegregado (cdLote, qtLote)
-    SELECT lte.cdLote, SUM(seg.Quantidade)
-    FROM unnest(vProd, vLote) AS k (prod, lote)
+    SELECT k.cdLote, SUM(seg.Quantidade)
+    FROM tmpChaveSegregado AS k
         INNER JOIN EstoqueSegregado AS seg ON seg.CodProduto = k.prod AND coalesce(seg.Lote, '') = k.lote
-        INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
-    GROUP BY lte.cdLote;
+    WHERE k.cdLote IS NOT NULL
+    GROUP BY k.cdLote;
 
     RETURN NULL;
 END;

@@ -165,9 +165,22 @@ private Q_SLOTS:
     }
 
     // Multi-row statements touching several lots, addresses and the waiting area
-    // "99999999" at once leave the newer tables equal to the older one, key by key.
+    // "99999999" at once leave the newer tables equal to the older one, key by key: with the
+    // server's rule taking the keys straight or through its table of keys (from 0 keys on).
+    void estoqueNovoAcompanhaComandosDeVariasLinhas_data()
+    {
+        QTest::addColumn<int>("chavesEmTabela");
+        QTest::newRow("chaves direto") << 1000;
+        QTest::newRow("chaves em tabela") << 0;
+    }
     void estoqueNovoAcompanhaComandosDeVariasLinhas()
     {
+        QFETCH(int, chavesEmTabela);
+        if (cnt().motor() == Motor::PostgreSQL)
+            cnt().Executar(QStringLiteral("select set_config('arvio.chaves_em_tabela', :n, false)"),
+                           {{"n", QString::number(chavesEmTabela)}});
+        else if (chavesEmTabela == 0)
+            QSKIP("a rule of the server");
         cnt().Executar(QStringLiteral("insert into Tipo (Cod_Tipo, Descricao, Tipo_Rep) values (1, 'SECOS', 'N')"));
         for (const char *e : {"01010101", "01010102", "01010103"})
             cnt().Executar(QStringLiteral("insert into Endereco (Localizacao, Cod_Tipo, Rua) values (:e, 1, 1)"), {{"e", QString::fromLatin1(e)}});

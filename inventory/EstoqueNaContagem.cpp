@@ -1,0 +1,41 @@
+#include "EstoqueNaContagem.h"
+
+#include "Conexao.h"
+
+EstoqueNaContagem::EstoqueNaContagem(Conexao &pConexao, int pUltimaContagemAnterior)
+    : m_c(pConexao)
+    , m_ultimaContagemAnterior(pUltimaContagemAnterior)
+    , m_contagens(QStringLiteral("(:linha, :linha, :linha, :linha, :linha)"))
+{
+}
+
+void EstoqueNaContagem::Adicionar(int pCodContagem, int pCodInventarioItem, qint64 pCodProduto, const QString &pLocalizacao,
+                                  const QString &pLote)
+{
+    m_contagens.Adicionar({pCodContagem, pCodInventarioItem, pCodProduto, pLocalizacao, pLote});
+}
+
+void EstoqueNaContagem::Gravar()
+{
+    // A row left by a count deleted since belongs to nobody once its code is taken again.
+    m_c.Executar(QStringLiteral("delete from InventarioContagemEstoque where CodContagem > :pUltimaContagem\n"
+                                "  and not exists (select 1 from InventarioContagem cnt\n"
+                                "      where cnt.CodContagem = InventarioContagemEstoque.CodContagem\n"
+                                "        and cnt.CodInventarioItem = InventarioContagemEstoque.CodInventarioItem\n"
+                                "        and cnt.DataHora = InventarioContagemEstoque.DataHora)"),
+                 {{"pUltimaContagem", m_ultimaContagemAnterior}});
+    if (m_contagens.Vazia())
+        return;
+    // Stock now at the count's position (a NULL lot counts as ''), and the count's own time.
+    m_contagens.Executar(m_c, [](const QString &linhas) -> QString {
+        return QStringLiteral("with pos (CodContagem, CodInventarioItem, CodProduto, Localizacao, Lote) as (values ") + linhas
+               + QStringLiteral(")\n"
+                                "insert into InventarioContagemEstoque (CodContagem, CodInventarioItem, QtdEstoque, DataHora)\n"
+                                "select pos.CodContagem, pos.CodInventarioItem,\n"
+                                "    coalesce((select SUM(est.QUANTIDADE) from ESTOQUE est where est.LOCALIZACAO = pos.Localizacao\n"
+                                "        and est.COD_PROD = pos.CodProduto and coalesce(est.LOTE, '') = pos.Lote), 0),\n"
+                                "    (select cnt.DataHora from InventarioContagem cnt where cnt.CodContagem = pos.CodContagem)\n"
+                                "from pos\n"
+                                "where not exists (select 1 from InventarioContagemEstoque ice where ice.CodContagem = pos.CodContagem)");
+    });
+}
