@@ -858,7 +858,9 @@ CREATE TRIGGER tr_Tipo_del AFTER DELETE ON Tipo
 --                   not in tbEndereco
 --   qtLote          = SUM(QUANTIDADE) of the key's ESTOQUE rows
 --   dtEntrada       = MAX(Data_e) of those rows, else now
--- A key without ESTOQUE rows left has no newer row either.
+-- A key without ESTOQUE rows left has no newer row either. A lot is unique at an address,
+-- so after a DELETE only keys without lot ('' or NULL, several rows) can have rows left:
+-- the others are not looked up again.
 -- Statement-level: one pass per statement over all the keys it touched, so that
 -- finishing an inventory stays set-based. Each statement of the rule is planned for the
 -- keys at hand (plan_cache_mode), so one key from another module stays an index lookup.
@@ -923,7 +925,7 @@ BEGIN
             INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod AND coalesce(est.LOTE, '') = k.lote
             INNER JOIN tbEndereco AS edr ON edr.nmEndereco = k.loc
             INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
-        WHERE k.loc <> '99999999'
+        WHERE k.loc <> '99999999' AND (TG_OP <> 'DELETE' OR k.lote = '')
         GROUP BY edr.cdEndereco, lte.cdLote;
 
         DELETE FROM tbEstoqueEspera
@@ -938,7 +940,7 @@ BEGIN
         FROM unnest(vLoc, vProd, vLote) AS k (loc, prod, lote)
             INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod AND coalesce(est.LOTE, '') = k.lote
             INNER JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
-        WHERE k.loc = '99999999'
+        WHERE k.loc = '99999999' AND (TG_OP <> 'DELETE' OR k.lote = '')
         GROUP BY lte.cdLote;
         RETURN NULL;
     END IF;
@@ -949,6 +951,10 @@ BEGIN
     IF to_regclass('pg_temp.tmpchaveestoque') IS NULL THEN
         CREATE TEMPORARY TABLE tmpChaveEstoque (
             loc VARCHAR(15), prod BIGINT, lote VARCHAR(25), cdEndereco INTEGER, cdLote INTEGER);
+        -- a small sample is enough to tell the planner how many keys there are
+        ALTER TABLE tmpChaveEstoque ALTER COLUMN loc SET STATISTICS 10, ALTER COLUMN prod SET STATISTICS 10,
+            ALTER COLUMN lote SET STATISTICS 10, ALTER COLUMN cdEndereco SET STATISTICS 10,
+            ALTER COLUMN cdLote SET STATISTICS 10;
     END IF;
     TRUNCATE tmpChaveEstoque;
     INSERT INTO tmpChaveEstoque (loc, prod, lote, cdEndereco, cdLote)
@@ -966,7 +972,7 @@ BEGIN
     SELECT k.cdEndereco, k.cdLote, SUM(est.QUANTIDADE), coalesce(MAX(est.Data_e), LOCALTIMESTAMP(3))
     FROM tmpChaveEstoque AS k
         INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod AND coalesce(est.LOTE, '') = k.lote
-    WHERE k.cdEndereco IS NOT NULL AND k.cdLote IS NOT NULL
+    WHERE k.cdEndereco IS NOT NULL AND k.cdLote IS NOT NULL AND (TG_OP <> 'DELETE' OR k.lote = '')
     GROUP BY k.cdEndereco, k.cdLote;
 
     DELETE FROM tbEstoqueEspera AS esp
@@ -977,7 +983,7 @@ BEGIN
     SELECT k.cdLote, SUM(est.QUANTIDADE), coalesce(MAX(est.Data_e), LOCALTIMESTAMP(3))
     FROM tmpChaveEstoque AS k
         INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod AND coalesce(est.LOTE, '') = k.lote
-    WHERE k.loc = '99999999' AND k.cdLote IS NOT NULL
+    WHERE k.loc = '99999999' AND k.cdLote IS NOT NULL AND (TG_OP <> 'DELETE' OR k.lote = '')
     GROUP BY k.cdLote;
 
     RETURN NULL;
@@ -1063,6 +1069,8 @@ BEGIN
 
     IF to_regclass('pg_temp.tmpchavesegregado') IS NULL THEN
         CREATE TEMPORARY TABLE tmpChaveSegregado (prod BIGINT, lote VARCHAR(25), cdLote INTEGER);
+        ALTER TABLE tmpChaveSegregado ALTER COLUMN prod SET STATISTICS 10, ALTER COLUMN lote SET STATISTICS 10,
+            ALTER COLUMN cdLote SET STATISTICS 10;
     END IF;
     TRUNCATE tmpChaveSegregado;
     INSERT INTO tmpChaveSegregado (prod, lote, cdLote)

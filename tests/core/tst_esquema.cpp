@@ -217,6 +217,8 @@ private Q_SLOTS:
         cnt().Executar(QStringLiteral("update ESTOQUE set LOCALIZACAO = case LOCALIZACAO when '99999999' then '01010102'"
                                       " when '01010102' then '99999999' when '01010101' then '01010103' else LOCALIZACAO end where COD_PROD = 10 and LOCALIZACAO <> '01010103'"));
         conferir("update de endereços");
+        cnt().Executar(QStringLiteral("delete from ESTOQUE where LOTE is null and COD_PROD = 10"));
+        conferir("delete de linhas sem lote, com a de lote vazio restando");
         cnt().Executar(QStringLiteral("delete from ESTOQUE where LOCALIZACAO in ('99999999', '01010103') or LOTE = 'L1'"));
         conferir("delete");
         cnt().Executar(QStringLiteral("delete from ESTOQUE"));
