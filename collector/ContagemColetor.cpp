@@ -246,8 +246,10 @@ ContagemColetor::Resultado ContagemColetor::Gravar(const EntradaColetor::EnvioCo
         // Another instance may have stored the same batch meanwhile: the key lock orders us.
         if (const auto anterior = TColetorEnvio::Pegar(c, envio.id))
             return repetido(*anterior);
-        TInventario::SalvarContagens(c, envio.inventario, contagens, nomeUsuario);
-        ConsultasDoEnvio gravados(envio.inventario); // the items as the batch left them
+        const std::vector<bool> fechadas = TInventario::SalvarContagens(c, envio.inventario, contagens, nomeUsuario);
+        QHash<QString, bool> fechadaPorChave; // a repeated line shares its item with the line kept
+        for (size_t i = 0; i < contagens.size(); ++i)
+            fechadaPorChave.insert(chave(contagens[i]), fechadas[i]);
         QJsonArray respostas;
         for (size_t i = 0; i < envio.linhas.size(); ++i) {
             const ContagemPendente &k = linhas[i].contagem;
@@ -257,7 +259,7 @@ ContagemColetor::Resultado ContagemColetor::Gravar(const EntradaColetor::EnvioCo
                 {QStringLiteral("endereco"), k.Localizacao},
                 {QStringLiteral("lote"), k.Lote},
                 {QStringLiteral("quantidade"), k.QtdContagem},
-                {QStringLiteral("resultado"), statusDoItem(gravados, k) == 2 ? QStringLiteral("fechado") : QStringLiteral("recontar")}});
+                {QStringLiteral("resultado"), fechadaPorChave.value(chave(k)) ? QStringLiteral("fechado") : QStringLiteral("recontar")}});
         }
         const QByteArray resposta = QJsonDocument(QJsonObject{{QStringLiteral("id"), envio.id},
                                                               {QStringLiteral("inventario"), envio.inventario},

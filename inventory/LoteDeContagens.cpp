@@ -3,6 +3,7 @@
 #include "Conexao.h"
 #include "Erro.h"
 #include "EstoqueNaContagem.h"
+#include "InventarioCodigos.h"
 #include "LinhasDeValores.h"
 #include "TInventario_Interno.h"
 
@@ -56,6 +57,7 @@ struct Item
     QVariant dtFabricacao, dtVencimento; // of a new item
     int maiorNumero = 0;                 // highest count number so far
     QSet<int> quantidades;               // every quantity counted so far
+    bool jaFechado = false;              // closed before the batch
     bool fechar = false;
     int contagemPermanente = 0;          // the standing count after the batch
     bool permanenteNova = false;         // its row is created (the item's first count)
@@ -83,15 +85,15 @@ void LoteDeContagens::ConferirLinha(const ContagemPendente &pLinha)
         throw Erro(QStringLiteral("Código de Produto inválido."));
 }
 
-void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
+std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
 {
     for (const ContagemPendente &linha : pLinhas)
         ConferirLinha(linha);
     // Waits for the stations ahead; a finish or cancel committed meanwhile is seen here.
     m_c.ReservarChaves();
-    TipoParaContagem(m_c, m_codInventario);
+    SituacaoParaContagem(m_c, m_codInventario);
     if (pLinhas.empty())
-        return;
+        return {};
 
     // The items of the lines, then their counts so far: one statement per table. Each key
     // finds its item through the table's unique key, one lookup per key, so that the cost
@@ -116,7 +118,8 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
                                                 " and itm.Lote = chv.Lote");
             return QStringLiteral("with chv (CodProduto, Localizacao, Lote) as (values ") + linhas
                    + QStringLiteral(")\nselect chv.CodProduto, chv.Localizacao, chv.Lote,\n    (select itm.CodInventarioItem ") + item
-                   + QStringLiteral(") as CodInventarioItem,\n    (select itm.QtdEstoque ") + item + QStringLiteral(") as QtdEstoque\nfrom chv");
+                   + QStringLiteral(") as CodInventarioItem,\n    (select itm.QtdEstoque ") + item
+                   + QStringLiteral(") as QtdEstoque,\n    (select itm.Status ") + item + QStringLiteral(") as Status\nfrom chv");
         },
         {{"pCodInventario", m_codInventario}},
         [&](ResultSet &rs) {
@@ -128,6 +131,7 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
                 Item &item = existentes[chave];
                 item.codigo = rs.AsInteger(QStringLiteral("CodInventarioItem"));
                 item.qtdEstoque = rs.AsInteger(QStringLiteral("QtdEstoque"));
+                item.jaFechado = rs.AsInteger(QStringLiteral("Status")) == InventarioCodigos::ItemFechado;
                 chavePorCodigo.insert(item.codigo, chave);
                 codigosExistentes.Adicionar({item.codigo});
             }
@@ -240,4 +244,12 @@ void LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
             return QStringLiteral("update InventarioItem set Status = 2 where CodInventarioItem in (") + linhas + u')';
         });
     estoqueNaContagem.Gravar();
+
+    std::vector<bool> fechadas;
+    fechadas.reserve(pLinhas.size());
+    for (const ContagemPendente &linha : pLinhas) {
+        const Item &item = itens[chaveDaLinha(linha)];
+        fechadas.push_back(item.fechar || item.jaFechado);
+    }
+    return fechadas;
 }

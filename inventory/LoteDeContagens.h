@@ -28,8 +28,9 @@ public:
     static void ConferirLinha(const ContagemPendente &pLinha);
 
     // Stores the lines inside the caller's transaction: takes the key lock, checks that the
-    // inventory still takes counts, and writes.
-    void Gravar(const std::vector<ContagemPendente> &pLinhas);
+    // inventory still takes counts, and writes. Answers, line by line, whether the line's
+    // item is closed once the batch is stored.
+    std::vector<bool> Gravar(const std::vector<ContagemPendente> &pLinhas);
 
 private:
     Conexao &m_c;

@@ -101,7 +101,7 @@ SituacaoInventario LerSituacao(Conexao &conexao, int codInventario)
     return *inv;
 }
 
-int TipoParaContagem(Conexao &conexao, int codInventario)
+SituacaoInventario SituacaoParaContagem(Conexao &conexao, int codInventario)
 {
     SituacaoInventario inv;
     try {
@@ -112,7 +112,7 @@ int TipoParaContagem(Conexao &conexao, int codInventario)
     if (inv.Status != StatusAberto && inv.Status != StatusEmContagem)
         padrao().LogErroFmt(QStringLiteral("Inventário %d não está em contagem (%s)."),
                             {codInventario, DescricaoStatusBancada(inv.Status)});
-    return inv.Tipo;
+    return inv;
 }
 
 }

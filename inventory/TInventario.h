@@ -112,11 +112,12 @@ public:
     void SalvaContagemProd(qint64 pCodproduto, const QString &vUsuario, ResultSet &vQryContagem);
     // The count batch of the count entry: moves an open inventory to status 1 with Inicio and
     // the start totals, then stores every pending count with the count rule (divergence
-    // reasons kept); one transaction, nothing kept on any error.
-    static void SalvarContagens(int pCodInventario, const std::vector<ContagemPendente> &pContagens,
-                                const QString &pUsuario);
-    static void SalvarContagens(Conexao &pConexao, int pCodInventario, const std::vector<ContagemPendente> &pContagens,
-                                const QString &pUsuario);
+    // reasons kept); one transaction, nothing kept on any error. Answers, line by line,
+    // whether the line's item is closed once the batch is stored.
+    static std::vector<bool> SalvarContagens(int pCodInventario, const std::vector<ContagemPendente> &pContagens,
+                                             const QString &pUsuario);
+    static std::vector<bool> SalvarContagens(Conexao &pConexao, int pCodInventario,
+                                             const std::vector<ContagemPendente> &pContagens, const QString &pUsuario);
     // Counts of one item: NumeroContagem, QtdContagem, DataHora, Usuario, CodInventario,
     // CodProduto, Produto, Fabricante, Localizacao, Lote, DtFabricacao, DtVencimento, QtdEstoque.
     static ResultSet PegarContagemItem(int pCodInvItem);

@@ -113,36 +113,40 @@ void TInventario::SalvaContagemProd(qint64 pCodproduto, const QString &vUsuario,
     }
 }
 
-void TInventario::SalvarContagens(int pCodInventario, const std::vector<ContagemPendente> &pContagens, const QString &pUsuario)
+std::vector<bool> TInventario::SalvarContagens(int pCodInventario, const std::vector<ContagemPendente> &pContagens,
+                                               const QString &pUsuario)
 {
-    SalvarContagens(principal(), pCodInventario, pContagens, pUsuario);
+    return SalvarContagens(principal(), pCodInventario, pContagens, pUsuario);
 }
 
-void TInventario::SalvarContagens(Conexao &pConexao, int pCodInventario, const std::vector<ContagemPendente> &pContagens,
-                                  const QString &pUsuario)
+std::vector<bool> TInventario::SalvarContagens(Conexao &pConexao, int pCodInventario, const std::vector<ContagemPendente> &pContagens,
+                                               const QString &pUsuario)
 {
     if (pContagens.empty())
         throw Erro(QStringLiteral("Não há dados de contagem para salvar."));
     for (const ContagemPendente &linha : pContagens)
         LoteDeContagens::ConferirLinha(linha);
     Conexao &c = pConexao;
+    std::vector<bool> fechadas;
     try {
         c.ExecutarRepetindo([&] {
             Transacao t(c);
             // The start of counting needs no key: it runs before the batch takes the lock.
-            const int tipo = TipoParaContagem(c, pCodInventario);
-            const bool escopoProduto = tipo == TipoPrioritario || tipo == TipoDiario;
-            c.Executar(SqlTotaisIniciais(c.dialeto(), escopoProduto, true), {{"pCodInventario", pCodInventario}});
-            // Counting starts even when the scope has no rows to total.
-            c.Executar(QStringLiteral("update Inventario set Inicio = ") + c.dialeto().agora()
-                           + QStringLiteral(", Status = 1 where CodInventario = :pCodInventario and Status = 0"),
-                       {{"pCodInventario", pCodInventario}});
-            LoteDeContagens(c, pCodInventario, false, pUsuario.left(TamanhoUsuario)).Gravar(pContagens);
+            const SituacaoInventario inv = SituacaoParaContagem(c, pCodInventario);
+            if (inv.Status == StatusAberto) {
+                c.Executar(SqlTotaisIniciais(c.dialeto(), EscopoDeProduto(inv.Tipo), true), {{"pCodInventario", pCodInventario}});
+                // Counting starts even when the scope has no rows to total.
+                c.Executar(QStringLiteral("update Inventario set Inicio = ") + c.dialeto().agora()
+                               + QStringLiteral(", Status = 1 where CodInventario = :pCodInventario and Status = 0"),
+                           {{"pCodInventario", pCodInventario}});
+            }
+            fechadas = LoteDeContagens(c, pCodInventario, false, pUsuario.left(TamanhoUsuario)).Gravar(pContagens);
             t.Commit();
         });
     } catch (const Erro &e) {
         Falhar(e);
     }
+    return fechadas;
 }
 
 ResultSet TInventario::PegarContagemItem(int pCodInvItem)

@@ -55,7 +55,8 @@ QString TextoNaoEncontrado(int codInventario);
 std::optional<SituacaoInventario> ProcurarSituacao(Conexao &conexao, int codInventario);
 SituacaoInventario LerSituacao(Conexao &conexao, int codInventario);
 
-// The kind of an inventory that may receive counts (status 0 or 1); a clear error otherwise.
-int TipoParaContagem(Conexao &conexao, int codInventario);
+// Kind and status of an inventory that may receive counts (status 0 or 1); a clear error
+// otherwise.
+SituacaoInventario SituacaoParaContagem(Conexao &conexao, int codInventario);
 
 }

@@ -628,11 +628,11 @@ private Q_SLOTS:
             QCOMPARE(ler(r).bruto, primeira.bruto);
         QCOMPARE(contagens(), 2);
         QCOMPARE(envios(), 1);
+        // The further processes log their start on their own time (slowly on a busy machine).
+        QTRY_VERIFY_WITH_TIMEOUT(amb->lerLog().contains(QStringLiteral(", processo 1).")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(amb->lerLog().contains(QStringLiteral(", processo 2).")), 15000);
         processo.terminate();
         QVERIFY(processo.waitForFinished(15000));
-        const QString log = amb->lerLog();
-        QVERIFY(log.contains(QStringLiteral(", processo 1).")));
-        QVERIFY(log.contains(QStringLiteral(", processo 2).")));
     }
 
     // Two instances of the service on one database: the session opened on one serves on the
