@@ -237,6 +237,7 @@ int resolver(int codInventario, Alvo alvo, THistorico &historico, Resolucao reso
             Transacao t(c);
             c.ReservarChaves();
             const int tipo = tipoEmContagem(c, codInventario);
+            AtualizarEstatisticasDaContagem(c);
             const QList<PosicaoMovimentada> movimentadas = movimentadasAgora(c, codInventario, tipo);
             if (alvo.vistas && *alvo.vistas != movimentadas)
                 throw Erro(EstoqueMovimentado::TextoListaMudou);

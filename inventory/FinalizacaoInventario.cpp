@@ -349,18 +349,6 @@ private:
     int m_ajustes = 0; // gathered so far
 };
 
-// Counting wrote these tables in many small transactions, faster than the server samples
-// them on its own; finishing reads them whole, and a plan made on old figures would probe
-// an index once per item instead of hashing.
-void atualizarEstatisticasDaContagem(Conexao &c)
-{
-    const QString sql = c.dialeto().atualizarEstatisticas({QStringLiteral("InventarioItem"), QStringLiteral("InventarioContagem"),
-                                                          QStringLiteral("InventarioContagemFinal"),
-                                                          QStringLiteral("InventarioContagemEstoque")});
-    if (!sql.isEmpty())
-        c.Executar(sql);
-}
-
 void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *historico, const ProgressoInventario &progresso)
 {
     padrao().LogInfoFmt(QStringLiteral("Finalizando Inventário %d."), {codigo});
@@ -370,7 +358,7 @@ void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *histo
             Transacao t(c);
             c.ReservarChaves();
             passos.Iniciar(QStringLiteral("Conferindo o inventário"));
-            atualizarEstatisticasDaContagem(c);
+            InventarioInterno::AtualizarEstatisticasDaContagem(c);
             if (const QString recusa = ConferenciaFinalizacao::RecusaFinalizacao(c, codigo); !recusa.isEmpty())
                 throw Recusa(recusa);
             Finalizacao(c, codigo, usuario, EscopoDeProduto(InventarioInterno::LerSituacao(c, codigo).Tipo)).executar(passos);

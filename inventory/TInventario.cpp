@@ -73,6 +73,15 @@ void AtualizarEstatisticas(Conexao &conexao, const QString &tabela, int linhasGr
         conexao.Executar(sql);
 }
 
+void AtualizarEstatisticasDaContagem(Conexao &conexao)
+{
+    const QString sql = conexao.dialeto().atualizarEstatisticas({QStringLiteral("InventarioItem"), QStringLiteral("InventarioContagem"),
+                                                                QStringLiteral("InventarioContagemFinal"),
+                                                                QStringLiteral("InventarioContagemEstoque")});
+    if (!sql.isEmpty())
+        conexao.Executar(sql);
+}
+
 QString NaoNulo(const QString &texto)
 {
     return texto.isNull() ? QString(QLatin1String("")) : texto;

@@ -39,6 +39,11 @@ QString NaoNulo(const QString &texto);
 // were dead), and the server would then join it row by row. With pLinhasGravadas at or
 // above a thousand they are refreshed, counting the transaction's own rows.
 void AtualizarEstatisticas(Conexao &conexao, const QString &tabela, int linhasGravadas);
+// Counting writes the item and count tables in many small transactions, faster than the
+// server samples them on its own: what reads a whole inventory back inside its transaction
+// (finishing, resolving moved stock) refreshes their statistics first, or a plan made on old
+// figures probes an index once per item instead of hashing.
+void AtualizarEstatisticasDaContagem(Conexao &conexao);
 
 // Kind and status of an inventory as stored.
 struct SituacaoInventario
