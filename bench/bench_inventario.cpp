@@ -69,6 +69,9 @@ void finalizarReferencia(Conexao &c, int codigo)
             c.Executar(sql);
     };
 
+    // The counting tables too, as finishing does before it reads them.
+    estatisticas({QStringLiteral("InventarioItem"), QStringLiteral("InventarioContagem"), QStringLiteral("InventarioContagemFinal"),
+                  QStringLiteral("InventarioContagemEstoque")});
     c.Executar(QStringLiteral("update Inventario set Termino = ") + c.dialeto().agora()
                + QStringLiteral(", Status = 2 where CodInventario = ") + inv);
     QString base = maximo("select coalesce(max(CodInventarioItem), 0) from InventarioItem");
