@@ -32,6 +32,7 @@ public:
     QString bloqueioChaves() const override { return QString(); }
     QString atualizarEstatisticas(const QStringList &) const override { return QString(); }
     int valoresPorComando() const override { return 100; }
+    QString linhasEmVetores(const QStringList &) const override { return QString(); }
 };
 
 class PostgresDialect final : public SqlDialect
@@ -88,6 +89,13 @@ public:
         return QStringLiteral("ANALYZE ") + tabelas.join(QStringLiteral(", "));
     }
     int valoresPorComando() const override { return 20000; }
+    QString linhasEmVetores(const QStringList &tiposSql) const override
+    {
+        QStringList vetores;
+        for (const QString &tipo : tiposSql)
+            vetores << QStringLiteral("CAST(:linha AS ") + tipo + QStringLiteral("[])");
+        return QStringLiteral("select * from unnest(") + vetores.join(QStringLiteral(", ")) + u')';
+    }
     QString bloqueioChaves() const override
     {
         // One fixed key for every table of the module: a single lock cannot deadlock.

@@ -54,6 +54,10 @@ public:
     // list (the cost of a statement grows with the square of its values) and whose
     // statements cost no round trip.
     virtual int valoresPorComando() const = 0;
+    // A query giving many rows bound as one array per column (one ":linha" marker per column,
+    // of the SQL types given), where the server plans thousands of bound values slowly and
+    // reads arrays at no cost; empty where rows go as a VALUES list.
+    virtual QString linhasEmVetores(const QStringList &tiposSql) const = 0;
 
     static std::unique_ptr<SqlDialect> criar(Motor motor);
 };

@@ -5,7 +5,8 @@
 EstoqueNaContagem::EstoqueNaContagem(Conexao &pConexao, int pUltimaContagemAnterior)
     : m_c(pConexao)
     , m_ultimaContagemAnterior(pUltimaContagemAnterior)
-    , m_contagens(QStringLiteral("(:linha, :linha, :linha, :linha, :linha)"))
+    , m_contagens({QStringLiteral("INTEGER"), QStringLiteral("INTEGER"), QStringLiteral("BIGINT"), QStringLiteral("VARCHAR"),
+                   QStringLiteral("VARCHAR")})
 {
 }
 
@@ -28,7 +29,7 @@ void EstoqueNaContagem::Gravar()
         return;
     // Stock now at the count's position (a NULL lot counts as ''), and the count's own time.
     m_contagens.Executar(m_c, [](const QString &linhas) -> QString {
-        return QStringLiteral("with pos (CodContagem, CodInventarioItem, CodProduto, Localizacao, Lote) as (values ") + linhas
+        return QStringLiteral("with pos (CodContagem, CodInventarioItem, CodProduto, Localizacao, Lote) as (") + linhas
                + QStringLiteral(")\n"
                                 "insert into InventarioContagemEstoque (CodContagem, CodInventarioItem, QtdEstoque, DataHora)\n"
                                 "select pos.CodContagem, pos.CodInventarioItem,\n"

@@ -3,28 +3,29 @@
 #include "Conexao.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
 
-// Many rows of values sent in one statement on both engines: the rows become the text
-// "(:linha, :linha), (:linha, :linha), ..." of a VALUES list (or an IN list) and their values
-// are bound in order, so that a set of rows costs one round trip instead of one per row.
-// Sets go in blocks of the dialect's size (valoresPorComando); the statement of a whole
-// block is prepared once and run again for each block.
+// Many rows of values sent in one statement on both engines, so that a set of rows costs
+// one round trip instead of one per row. The caller names the rows in a WITH clause:
+// "with nome (colunas) as (<rows>) ...". On SQLite the rows are a VALUES list whose values
+// are bound in order, in blocks of the dialect's size (valoresPorComando), the statement of
+// a whole block prepared once and run again for each block; on PostgreSQL every column
+// travels as one array, read back with unnest, and all the rows go in one statement.
 class LinhasDeValores
 {
 public:
-    // pModelo is the text of one row with a ":linha" marker per value, for example
-    // "(:linha, :linha, LOCALTIMESTAMP(3))".
-    explicit LinhasDeValores(QString pModelo);
+    // One SQL type per column ("INTEGER", "BIGINT", "VARCHAR", "DATE"...).
+    explicit LinhasDeValores(QStringList pTiposSql);
 
     void Adicionar(const QVariantList &pValores);
     qsizetype Linhas() const { return m_linhas; }
     bool Vazia() const { return m_linhas == 0; }
 
-    // Runs pMontar(rows text) once per block. The rows' markers must come before any other
-    // marker of the statement; those others take their values by name from pNomeados.
+    // Runs pMontar(rows) once per block. Other markers of the statement must come after the
+    // rows; they take their values by name from pNomeados.
     void Executar(Conexao &pConexao, const std::function<QString(const QString &)> &pMontar,
                   const Parametros &pNomeados = {}) const;
     // The same for a query: pLer gets the rows each block returned.
@@ -34,9 +35,10 @@ public:
 private:
     void porBloco(Conexao &pConexao, const std::function<QString(const QString &)> &pMontar, const Parametros &pNomeados,
                   const std::function<void(Comando &)> &pRodar) const;
+    void emVetores(Conexao &pConexao, const QString &pLinhas, const std::function<QString(const QString &)> &pMontar,
+                   const Parametros &pNomeados, const std::function<void(Comando &)> &pRodar) const;
 
-    QString m_modelo;
-    int m_porLinha = 0; // markers in one row
+    QStringList m_tipos;
     qsizetype m_linhas = 0;
     QVariantList m_valores;
 };

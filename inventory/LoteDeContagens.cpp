@@ -99,7 +99,7 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
     // finds its item through the table's unique key, one lookup per key, so that the cost
     // follows the batch and not the inventory, whatever statistics the tables have.
     QHash<Chave, Item> itens;
-    LinhasDeValores chaves(QStringLiteral("(:linha, :linha, :linha)"));
+    LinhasDeValores chaves({QStringLiteral("BIGINT"), QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR")});
     for (const ContagemPendente &linha : pLinhas) {
         const Chave chave = chaveDaLinha(linha);
         if (!itens.contains(chave)) {
@@ -109,14 +109,14 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
     }
     QHash<Chave, Item> existentes;
     QHash<int, Chave> chavePorCodigo;
-    LinhasDeValores codigosExistentes(QStringLiteral(":linha"));
+    LinhasDeValores codigosExistentes({QStringLiteral("INTEGER")});
     chaves.Abrir(
         m_c,
         [](const QString &linhas) -> QString {
             const QString item = QStringLiteral("from InventarioItem itm where itm.CodInventario = :pCodInventario"
                                                 " and itm.CodProduto = chv.CodProduto and itm.Localizacao = chv.Localizacao"
                                                 " and itm.Lote = chv.Lote");
-            return QStringLiteral("with chv (CodProduto, Localizacao, Lote) as (values ") + linhas
+            return QStringLiteral("with chv (CodProduto, Localizacao, Lote) as (") + linhas
                    + QStringLiteral(")\nselect chv.CodProduto, chv.Localizacao, chv.Lote,\n    (select itm.CodInventarioItem ") + item
                    + QStringLiteral(") as CodInventarioItem,\n    (select itm.QtdEstoque ") + item
                    + QStringLiteral(") as QtdEstoque,\n    (select itm.Status ") + item + QStringLiteral(") as Status\nfrom chv");
@@ -140,9 +140,9 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
         codigosExistentes.Abrir(
             m_c,
             [](const QString &linhas) -> QString {
-                return QStringLiteral("select CodInventarioItem, NumeroContagem, QtdContagem from InventarioContagem"
-                                      " where CodInventarioItem in (")
-                       + linhas + u')';
+                return QStringLiteral("with itm (CodInventarioItem) as (") + linhas
+                       + QStringLiteral(")\nselect CodInventarioItem, NumeroContagem, QtdContagem from InventarioContagem"
+                                        " where CodInventarioItem in (select CodInventarioItem from itm)");
             },
             {},
             [&](ResultSet &rs) {
@@ -162,7 +162,8 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
     int proximaContagem = ultimaContagemAnterior + 1;
 
     EstoqueNaContagem estoqueNaContagem(m_c, ultimaContagemAnterior);
-    LinhasDeValores contagens(QStringLiteral("(:linha, :linha, :linha, :linha, ") + m_c.dialeto().agora() + QStringLiteral(", :linha)"));
+    LinhasDeValores contagens({QStringLiteral("INTEGER"), QStringLiteral("INTEGER"), QStringLiteral("INTEGER"), QStringLiteral("INTEGER"),
+                               QStringLiteral("VARCHAR")});
     QList<Chave> novos;
     for (const ContagemPendente &linha : pLinhas) {
         const Chave chave = chaveDaLinha(linha);
@@ -194,15 +195,17 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
         item.contagemPermanente = codContagem;
     }
 
-    LinhasDeValores itensNovos(QStringLiteral("(:linha, :linha, :linha, :linha, :linha, :linha, :linha, :linha, :linha)"));
+    LinhasDeValores itensNovos({QStringLiteral("INTEGER"), QStringLiteral("INTEGER"), QStringLiteral("BIGINT"), QStringLiteral("VARCHAR"),
+                                QStringLiteral("VARCHAR"), QStringLiteral("DATE"), QStringLiteral("DATE"), QStringLiteral("INTEGER"),
+                                QStringLiteral("INTEGER")});
     for (const Chave &chave : std::as_const(novos)) {
         const Item &item = itens[chave];
         itensNovos.Adicionar({item.codigo, m_codInventario, chave.produto, chave.localizacao, chave.lote, item.dtFabricacao,
                               item.dtVencimento, item.qtdEstoque, item.fechar ? 2 : 1});
     }
-    LinhasDeValores permanentesNovas(QStringLiteral("(:linha, :linha, NULL)"));
-    LinhasDeValores permanentesTrocadas(QStringLiteral(":linha"));
-    LinhasDeValores fechados(QStringLiteral(":linha"));
+    LinhasDeValores permanentesNovas({QStringLiteral("INTEGER"), QStringLiteral("INTEGER")});
+    LinhasDeValores permanentesTrocadas({QStringLiteral("INTEGER")});
+    LinhasDeValores fechados({QStringLiteral("INTEGER")});
     QList<Item> ordenados = itens.values();
     std::sort(ordenados.begin(), ordenados.end(), [](const Item &a, const Item &b) { return a.codigo < b.codigo; });
     for (const Item &item : std::as_const(ordenados)) {
@@ -217,31 +220,38 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
     // The writes: one statement per table.
     if (!itensNovos.Vazia())
         itensNovos.Executar(m_c, [](const QString &linhas) -> QString {
-            return QStringLiteral("insert into InventarioItem (CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote,"
-                                  " DtFabricacao, DtVencimento, QtdEstoque, Status) values ")
-                   + linhas;
+            const QString colunas = QStringLiteral("CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote, DtFabricacao,"
+                                                   " DtVencimento, QtdEstoque, Status");
+            return QStringLiteral("with nov (") + colunas + QStringLiteral(") as (") + linhas
+                   + QStringLiteral(")\ninsert into InventarioItem (") + colunas + QStringLiteral(") select ") + colunas
+                   + QStringLiteral(" from nov");
         });
-    contagens.Executar(m_c, [](const QString &linhas) -> QString {
-        return QStringLiteral("insert into InventarioContagem (CodContagem, CodInventarioItem, NumeroContagem, QtdContagem,"
-                              " DataHora, Usuario) values ")
-               + linhas;
+    contagens.Executar(m_c, [&](const QString &linhas) -> QString {
+        return QStringLiteral("with nov (CodContagem, CodInventarioItem, NumeroContagem, QtdContagem, Usuario) as (") + linhas
+               + QStringLiteral(")\ninsert into InventarioContagem (CodContagem, CodInventarioItem, NumeroContagem, QtdContagem,"
+                                " DataHora, Usuario)\nselect CodContagem, CodInventarioItem, NumeroContagem, QtdContagem, ")
+               + m_c.dialeto().agora() + QStringLiteral(", Usuario from nov");
     });
     if (!permanentesNovas.Vazia())
         permanentesNovas.Executar(m_c, [](const QString &linhas) -> QString {
-            return QStringLiteral("insert into InventarioContagemFinal (CodInventarioItem, CodContagem, CdHistorico) values ") + linhas;
+            return QStringLiteral("with nov (CodInventarioItem, CodContagem) as (") + linhas
+                   + QStringLiteral(")\ninsert into InventarioContagemFinal (CodInventarioItem, CodContagem, CdHistorico)"
+                                    " select CodInventarioItem, CodContagem, NULL from nov");
         });
     if (!permanentesTrocadas.Vazia()) {
         const QString motivo = m_limparMotivo ? QStringLiteral(", CdHistorico = NULL") : QString();
         // The batch's counts took the highest codes: the item's latest is its new standing count.
         permanentesTrocadas.Executar(m_c, [&](const QString &linhas) -> QString {
-            return QStringLiteral("update InventarioContagemFinal set CodContagem = (select max(cnt.CodContagem) from InventarioContagem cnt"
-                                  " where cnt.CodInventarioItem = InventarioContagemFinal.CodInventarioItem)")
-                   + motivo + QStringLiteral("\nwhere CodInventarioItem in (") + linhas + u')';
+            return QStringLiteral("with itm (CodInventarioItem) as (") + linhas
+                   + QStringLiteral(")\nupdate InventarioContagemFinal set CodContagem = (select max(cnt.CodContagem) from InventarioContagem cnt"
+                                    " where cnt.CodInventarioItem = InventarioContagemFinal.CodInventarioItem)")
+                   + motivo + QStringLiteral("\nwhere CodInventarioItem in (select CodInventarioItem from itm)");
         });
     }
     if (!fechados.Vazia())
         fechados.Executar(m_c, [](const QString &linhas) -> QString {
-            return QStringLiteral("update InventarioItem set Status = 2 where CodInventarioItem in (") + linhas + u')';
+            return QStringLiteral("with itm (CodInventarioItem) as (") + linhas
+                   + QStringLiteral(")\nupdate InventarioItem set Status = 2 where CodInventarioItem in (select CodInventarioItem from itm)");
         });
     estoqueNaContagem.Gravar();
 

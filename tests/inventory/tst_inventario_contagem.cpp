@@ -244,6 +244,38 @@ private Q_SLOTS:
         QCOMPARE(item(1, 100, QStringLiteral("02010101"), QString()).contagens, 2);
     }
 
+    // Lots and users as typed, whatever their characters, and the stock of each lot under
+    // its count (rows travel to the server as one array per column).
+    void textosChegamComoDigitados()
+    {
+        inventario(1, 2, 0, {Pallet});
+        const QStringList lotes{QStringLiteral("A\"B"), QStringLiteral("C\\D,{E}"), QStringLiteral("NULL"), QStringLiteral(" "),
+                                QStringLiteral("ç'ã")};
+        std::vector<ContagemPendente> linhas;
+        for (const QString &l : lotes) {
+            linhas.push_back(linha(100, Pallet, l, 0, 2));
+            cnt().Executar(QStringLiteral("insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE) values (100, :l, :e, 2)"),
+                           {{"l", l.trimmed()}, {"e", Pallet}});
+        }
+        const std::vector<bool> fechadas = TInventario::SalvarContagens(1, linhas, QStringLiteral("o'\"ana\\"));
+        QCOMPARE(fechadas, std::vector<bool>(lotes.size(), false)); // typed stock 0, counted 2
+        QStringList gravados;
+        ResultSet rs = cnt().Abrir(QStringLiteral("select itm.Lote, cnt.Usuario, ice.QtdEstoque from InventarioItem itm"
+                                                  " inner join InventarioContagem cnt on cnt.CodInventarioItem = itm.CodInventarioItem"
+                                                  " inner join InventarioContagemEstoque ice on ice.CodContagem = cnt.CodContagem"
+                                                  " order by itm.CodInventarioItem"));
+        for (rs.First(); !rs.Eof(); rs.Next()) {
+            QVERIFY(!rs.IsNull(QStringLiteral("Lote")));
+            QCOMPARE(rs.AsString(QStringLiteral("Usuario")), QStringLiteral("o'\"ana\\"));
+            QCOMPARE(rs.AsInteger(QStringLiteral("QtdEstoque")), 2);
+            gravados << rs.AsString(QStringLiteral("Lote"));
+        }
+        QStringList esperados;
+        for (const QString &l : lotes)
+            esperados << l.trimmed();
+        QCOMPARE(gravados, esperados);
+    }
+
     void dataZeradaDoLoteViraNula()
     {
         inventario(1, 2, 0, {Pallet});
