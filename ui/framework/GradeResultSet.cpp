@@ -1,6 +1,7 @@
 #include "GradeResultSet.h"
 
 #include "Funcoes.h"
+#include "TeclaEnter.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -149,7 +150,8 @@ void GradeResultSet::OrdenarPorColuna(int coluna)
 
 void GradeResultSet::keyPressEvent(QKeyEvent *evento)
 {
-    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState) {
+    // Enter chooses the current row (the search windows close on it) instead of moving on.
+    if (TeclaEnter::Eh(evento) && state() != QAbstractItemView::EditingState) {
         Q_EMIT escolhido();
         evento->accept();
         return;

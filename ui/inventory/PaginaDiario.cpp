@@ -6,6 +6,7 @@
 #include "Funcoes.h"
 #include "GradeResultSet.h"
 #include "Mensagens.h"
+#include "RotuloLink.h"
 #include "TEnderecoSetor.h"
 #include "TInventario.h"
 #include "TfrmAguarde.h"
@@ -200,13 +201,8 @@ QWidget *PaginaDiario::montarEscolhas()
     BtnFiltrarDiario = new BotaoImagem(figuraFiltro(), QStringLiteral("Filtrar(Selecionar Produtos)"), faltas);
     BtnFiltrarDiario->setObjectName(QStringLiteral("BtnFiltrarDiario"));
     BtnFiltrarDiario->setFocusPolicy(Qt::NoFocus); // the link beside it takes the keyboard
-    LblAplicarFiltro = new QPushButton(QStringLiteral("Aplicar &Filtro"), faltas);
-    LblAplicarFiltro->setObjectName(QStringLiteral("LblAplicarFiltro"));
-    LblAplicarFiltro->setAccessibleName(QStringLiteral("Aplicar Filtro"));
-    LblAplicarFiltro->setFlat(true);
-    LblAplicarFiltro->setCursor(Qt::PointingHandCursor);
-    LblAplicarFiltro->setStyleSheet(QStringLiteral("QPushButton { color: navy; border: none; text-align: left; }"
-                                                   "QPushButton:hover, QPushButton:focus { text-decoration: underline; }"));
+    LblAplicarFiltro = new RotuloLink(QStringLiteral("Aplicar &Filtro"), QStringLiteral("LblAplicarFiltro"), faltas,
+                                      {QColor(Qt::darkBlue)});
     auto *colunaFaltas = new QGridLayout(faltas);
     colunaFaltas->addWidget(ChkFaltasPicking, 0, 0);
     colunaFaltas->addWidget(ChkFaltasPallet, 1, 0);

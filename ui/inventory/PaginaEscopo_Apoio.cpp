@@ -2,11 +2,8 @@
 
 #include "BotaoImagem.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QShortcutEvent>
 
 QLabel *RotuloPara(const QString &texto, QWidget *campo, QWidget *pai)
 {
@@ -15,67 +12,6 @@ QLabel *RotuloPara(const QString &texto, QWidget *campo, QWidget *pai)
     QString nome = texto;
     campo->setAccessibleName(nome.remove(u'&'));
     return rotulo;
-}
-
-RotuloLink::RotuloLink(const QString &texto, QWidget *pai) : QLabel(texto, pai)
-{
-    QString nome = texto;
-    setAccessibleName(nome.remove(u'&'));
-    setFocusPolicy(Qt::StrongFocus);
-    setTextFormat(Qt::PlainText);
-    QPalette cores = palette();
-    cores.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    setPalette(cores);
-    // The label's own mnemonic runs it, as a button's would.
-    setBuddy(this);
-}
-
-void RotuloLink::sublinhar(bool sublinhado)
-{
-    QFont fonte = font();
-    fonte.setUnderline(sublinhado);
-    setFont(fonte);
-    setCursor(sublinhado ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-void RotuloLink::enterEvent(QEnterEvent *evento)
-{
-    if (isEnabled())
-        sublinhar(true);
-    QLabel::enterEvent(evento);
-}
-
-void RotuloLink::leaveEvent(QEvent *evento)
-{
-    sublinhar(false);
-    QLabel::leaveEvent(evento);
-}
-
-void RotuloLink::mouseReleaseEvent(QMouseEvent *evento)
-{
-    if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()) && isEnabled())
-        Q_EMIT acionado();
-    QLabel::mouseReleaseEvent(evento);
-}
-
-void RotuloLink::keyPressEvent(QKeyEvent *evento)
-{
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter || evento->key() == Qt::Key_Space) {
-        Q_EMIT acionado();
-        evento->accept();
-        return;
-    }
-    QLabel::keyPressEvent(evento);
-}
-
-bool RotuloLink::event(QEvent *evento)
-{
-    if (evento->type() == QEvent::Shortcut && isEnabled()) {
-        setFocus(Qt::ShortcutFocusReason);
-        Q_EMIT acionado();
-        return true;
-    }
-    return QLabel::event(evento);
 }
 
 namespace FigurasEscopo {
