@@ -9,7 +9,7 @@
 // A caption for an input: the input's buddy, and its accessible name (without the "&").
 QLabel *RotuloPara(const QString &texto, QWidget *campo, QWidget *pai);
 
-// Pictures of the address page (24 x 24, in colour).
+// Pictures of the scope pages (24 x 24, in colour), from the resources.
 namespace FigurasEscopo {
 QPixmap Filtro();
 QPixmap Inserir();
