@@ -141,13 +141,15 @@ TfrmPadrao *TfrmPadraoPrincipal::JanelaPadraoAtiva() const
 void TfrmPadraoPrincipal::HabilitarAtalhos()
 {
     ConjuntoAtalhos oferecidos;
-    if (TfrmPadrao *ativa = JanelaPadraoAtiva())
+    TfrmPadrao *ativa = JanelaPadraoAtiva();
+    if (ativa)
         oferecidos = ativa->Atalhos();
     for (const TAtalhos atalho : TodosAtalhos) {
         const bool habilitado = oferecidos.contains(atalho);
         m_botoes.at(atalho)->setEnabled(habilitado);
-        // Esc always reaches the active window's Cancelar.
-        m_acoes.at(atalho)->setEnabled(habilitado || atalho == aCancelar);
+        // Esc always reaches the active standard window's Cancelar; any other child window
+        // (a report window) gets the key itself and closes on it.
+        m_acoes.at(atalho)->setEnabled(habilitado || (atalho == aCancelar && ativa));
     }
 }
 
