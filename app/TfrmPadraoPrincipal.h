@@ -27,6 +27,9 @@ class TfrmPadrao;
 // Child windows are opened through a registry (class name -> factory) so that the shell
 // never depends on the modules that define them; menu items of unregistered windows stay
 // disabled.
+//
+// Written by concern: TfrmPadraoPrincipal.cpp (construction, start-up, background) and
+// TfrmPadraoPrincipal_<Atalhos|Menus|BarraStatus|Janelas|Miniaturas|Sessao>.cpp.
 class TfrmPadraoPrincipal : public QMainWindow, public ContextoPrincipal
 {
     Q_OBJECT

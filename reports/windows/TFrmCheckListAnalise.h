@@ -10,6 +10,9 @@ class RelCaixaData;
 
 // "CheckList de Estoque - Análise de Resultado": check-list lines across check-lists by code,
 // status, period, product and result, with the totals of expected and found quantities.
+//
+// Object names: EdtIdCheckList, CbStatusCheckList, EdtDataInicial, EdtDataFinal, EdtCdProduto, LblProduto,
+// CbResultado, DbgCheckListConsulta, LblReg, LblEstoqIni, LblEstoqConf.
 class TFrmCheckListAnalise final : public TfrmPadrao
 {
     Q_OBJECT
@@ -21,6 +24,7 @@ public:
     void Exportar() override;
     void Imprimir() override;
 
+private:
     QLineEdit *EdtIdCheckList = nullptr;
     QComboBox *CbStatusCheckList = nullptr;
     RelCaixaData *EdtDataInicial = nullptr;
@@ -33,6 +37,5 @@ public:
     QLabel *LblEstoqIni = nullptr;
     QLabel *LblEstoqConf = nullptr;
 
-private:
     void fecharLista();
 };

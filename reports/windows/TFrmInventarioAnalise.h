@@ -11,6 +11,10 @@ class QTimer;
 // "Inventário - Análise": progress of the open geographic inventories, refreshed every 30 s
 // (the timer is stopped while refreshing), with a chart of the address figures and a chart
 // of today's counts per user.
+//
+// Object names: EdtInvAberto, EdtInvContagem, EdtEndTotal, EdtEndPend, EdtEndCont, EdtEndAssertivo,
+// EdtEndRecont, LblPercPend, LblPercCont, LblPercAssert, LblPercRec, DBGrid2, ChtEnderecos,
+// ChtUsuarios and the timer TmAtualizazarAnalise.
 class TFrmInventarioAnalise final : public TfrmPadrao
 {
     Q_OBJECT
@@ -26,6 +30,10 @@ public:
     void TmAtualizazarAnaliseTimer();
     void Atualizar();
 
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
     QLineEdit *EdtInvAberto = nullptr;
     QLineEdit *EdtInvContagem = nullptr;
     QLineEdit *EdtEndTotal = nullptr;
@@ -42,10 +50,6 @@ public:
     QChartView *ChtEnderecos = nullptr;
     QChartView *ChtUsuarios = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent *evento) override;
-
-private:
     void limpar();
     void desenharEnderecos(double pendente, double contado, double assertivo, double recontagem);
     void desenharUsuarios();

@@ -8,6 +8,8 @@ class RelGradeSetores;
 
 // "Lista de Endereços": addresses of the ticked types and sectors, previewed or written as
 // the outsourced text file (raw address codes, one per line). Shown modally, created per use.
+//
+// Object names: DbgListaSetor, ChkPicking, ChkPallet, ChkLayouTerceiro (and those of TFrmRelBase).
 class TFrmQrpListaEndereco final : public TFrmRelBase
 {
     Q_OBJECT
@@ -17,16 +19,16 @@ public:
 
     void Button1Click() override;
 
-    RelGradeSetores *DbgListaSetor = nullptr;
-    QCheckBox *ChkPicking = nullptr;
-    QCheckBox *ChkPallet = nullptr;
-    QCheckBox *ChkLayouTerceiro = nullptr;
-
 protected:
     DefinicaoRelatorio MontarRelatorio() override;
     void showEvent(QShowEvent *evento) override;
 
 private:
+    RelGradeSetores *DbgListaSetor = nullptr;
+    QCheckBox *ChkPicking = nullptr;
+    QCheckBox *ChkPallet = nullptr;
+    QCheckBox *ChkLayouTerceiro = nullptr;
+
     MascarasEndereco FMascaras;
     bool FSetoresCarregados = false;
 };

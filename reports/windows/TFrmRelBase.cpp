@@ -4,6 +4,7 @@
 #include "ContextoPrincipal.h"
 #include "Mensagens.h"
 #include "Sistema.h"
+#include "TeclaEnter.h"
 #include "TUsuario.h"
 #include "TfrmVisualizarRelatorio.h"
 
@@ -88,6 +89,8 @@ void TFrmRelBase::Button1Click()
     TfrmVisualizarRelatorio::Mostrar(Relatorio(), this);
 }
 
+void TFrmRelBase::MostrarCabecalho() { PnHeader->show(); }
+
 void TFrmRelBase::Button2Click()
 {
     if (auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget()))
@@ -98,33 +101,15 @@ void TFrmRelBase::Button2Click()
 
 void TFrmRelBase::keyPressEvent(QKeyEvent *evento)
 {
-    switch (evento->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focarProximo();
-        evento->accept();
+    // Enter cycles through this window's own controls, so that Esc still closes it.
+    if (TeclaEnter::ComoTab(evento, this))
         return;
-    case Qt::Key_Escape:
+    if (evento->key() == Qt::Key_Escape) {
         evento->accept();
         Button2Click();
         return;
-    default:
-        QDialog::keyPressEvent(evento);
     }
-}
-
-// The next control of this window that takes the Tab key, wrapping after the last. Inside
-// a frame window the focus chain runs on into the frame's other windows: the focus must
-// stay here, where Esc closes.
-void TFrmRelBase::focarProximo()
-{
-    QWidget *atual = focusWidget() ? focusWidget() : this;
-    for (QWidget *w = atual->nextInFocusChain(); w != atual; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    QDialog::keyPressEvent(evento);
 }
 
 void TFrmRelBase::ImprimirLista(const QString &pTitulo, const ResultSet &pDados, QWidget *pai)

@@ -17,6 +17,8 @@ class QVBoxLayout;
 // set CdsRelBase and the report variables. A derived window adds its filters to
 // AreaFiltros(), fills CdsRelBase (or overrides Button1Click to compose its data first) and
 // describes its layout in MontarRelatorio.
+//
+// Object names: Button1, Button2, PnHeader, LblForm, Image1 (the panel's close button).
 class TFrmRelBase : public QDialog
 {
     Q_OBJECT
@@ -42,22 +44,21 @@ public:
     // with the caption of the window printing it.
     static void ImprimirLista(const QString &pTitulo, const ResultSet &pDados, QWidget *pai);
 
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QFrame *PnHeader = nullptr;
-    QLabel *LblForm = nullptr;
-
 protected:
     // The layout of this report; CdsRelBase becomes its master set afterwards.
     virtual DefinicaoRelatorio MontarRelatorio() = 0;
     // Where derived windows put their filters (above the two buttons).
     QVBoxLayout *AreaFiltros() const { return FFiltros; }
+    // Shows the title panel (the caption on a coloured band with its own close button).
+    void MostrarCabecalho();
 
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
-    void focarProximo();
-
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QFrame *PnHeader = nullptr;
+    QLabel *LblForm = nullptr;
     QVBoxLayout *FFiltros = nullptr;
     QMap<QString, QString> FVariaveis;
 };

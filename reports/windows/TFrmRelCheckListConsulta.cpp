@@ -6,6 +6,7 @@
 #include "Mensagens.h"
 #include "RelCaixaData.h"
 #include "RelCheckList.h"
+#include "RotuloLink.h"
 #include "TFrmRelBase.h"
 #include "TInventario.h"
 #include "TUsuario.h"
@@ -19,22 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A link of the closing group: blue and bold, bold italic under the mouse.
-QPushButton *link(const QString &texto, const QString &nome, QWidget *pai)
-{
-    auto *botao = new QPushButton(texto, pai);
-    botao->setObjectName(nome);
-    botao->setFlat(true);
-    botao->setCursor(Qt::PointingHandCursor);
-    botao->setStyleSheet(QStringLiteral("QPushButton { color: blue; font-weight: bold; border: none; text-align: left; }"
-                                        "QPushButton:hover { font-style: italic; }"));
-    return botao;
-}
-
-}
 
 TFrmRelCheckListConsulta::TFrmRelCheckListConsulta(QWidget *pai) : TfrmPadrao(pai), FMascaras(MascarasEndereco::Ler())
 {
@@ -70,8 +55,10 @@ TFrmRelCheckListConsulta::TFrmRelCheckListConsulta(QWidget *pai) : TfrmPadrao(pa
 
     GrpFechamento = new QGroupBox(QStringLiteral("> Fechamento <"), this);
     GrpFechamento->setObjectName(QStringLiteral("GrpFechamento"));
-    LblFinalizar = link(QStringLiteral("&Finalizar"), QStringLiteral("LblFinalizar"), GrpFechamento);
-    LblGerarInventario = link(QStringLiteral("&Gerar Inventário"), QStringLiteral("LblGerarInventario"), GrpFechamento);
+    // The closing links: blue and bold, bold italic under the mouse.
+    const AparenciaLink negrito{QColor(Qt::blue), true, true};
+    LblFinalizar = new RotuloLink(QStringLiteral("&Finalizar"), QStringLiteral("LblFinalizar"), GrpFechamento, negrito);
+    LblGerarInventario = new RotuloLink(QStringLiteral("&Gerar Inventário"), QStringLiteral("LblGerarInventario"), GrpFechamento, negrito);
     RbConferidos = new QRadioButton(QStringLiteral("C&onferidos"), GrpFechamento);
     RbConferidos->setObjectName(QStringLiteral("RbConferidos"));
     RbConferidos->setChecked(true);

@@ -7,12 +7,15 @@ class GradeResultSet;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class RelCaixaData;
+class RotuloLink;
 
 // "CheckList de Estoque - Consulta": one check-list line by line, coloured by result, and its
 // closing: simply ("Finalizar") or by generating an inventory ("Gerar Inventário").
+//
+// Object names: EdtIdCheckList, EdtData, CbStatusCheckList, DbgCheckListConsulta, GrpFechamento,
+// LblFinalizar, LblGerarInventario, RbConferidos, RbGeral.
 class TFrmRelCheckListConsulta final : public TfrmPadrao
 {
     Q_OBJECT
@@ -28,17 +31,17 @@ public:
     void Exportar() override;
     void Imprimir() override;
 
+private:
     QLineEdit *EdtIdCheckList = nullptr;
     RelCaixaData *EdtData = nullptr;
     QComboBox *CbStatusCheckList = nullptr;
     GradeResultSet *DbgCheckListConsulta = nullptr;
     QGroupBox *GrpFechamento = nullptr;
-    QPushButton *LblFinalizar = nullptr;
-    QPushButton *LblGerarInventario = nullptr;
+    RotuloLink *LblFinalizar = nullptr;
+    RotuloLink *LblGerarInventario = nullptr;
     QRadioButton *RbConferidos = nullptr;
     QRadioButton *RbGeral = nullptr;
 
-private:
     void fecharListas();
     void mostrarCabecalho(const ResultSet &pCabecalho);
 

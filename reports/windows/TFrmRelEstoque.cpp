@@ -32,7 +32,7 @@ ColunaRelatorio colunaProduto(double largura)
 TFrmRelEstoque::TFrmRelEstoque(const QString &pCaption, QWidget *pai)
     : TFrmRelBase(pCaption, pai), FMascaras(MascarasEndereco::Ler())
 {
-    PnHeader->show();
+    MostrarCabecalho();
     auto *rotulo = new QLabel(QStringLiteral("Selecione o &Setor"), this);
     DbgListaSetor = new RelGradeSetores(this);
     rotulo->setBuddy(DbgListaSetor);
@@ -103,6 +103,7 @@ TFrmRelEstoqueProduto::TFrmRelEstoqueProduto(QWidget *pai)
     ChkLayouTerceiro = new QCheckBox(QStringLiteral("&Estoque para E.R.P."), this);
     ChkLayouTerceiro->setObjectName(QStringLiteral("ChkLayouTerceiro"));
     LblSeparador = new QLabel(QStringLiteral("Se&parador"), this);
+    LblSeparador->setObjectName(QStringLiteral("LblSeparador"));
     EdtSeparador = new QLineEdit(QStringLiteral(";"), this);
     EdtSeparador->setObjectName(QStringLiteral("EdtSeparador"));
     EdtSeparador->setMaxLength(1);
@@ -120,7 +121,6 @@ TFrmRelEstoqueProduto::TFrmRelEstoqueProduto(QWidget *pai)
         LblSeparador->setVisible(marcado);
         EdtSeparador->setVisible(marcado);
     });
-    LblForm->setText(QStringLiteral("Relatório Estoque por Produto"));
 }
 
 ResultSet TFrmRelEstoqueProduto::Carregar(const QList<int> &pSetores)

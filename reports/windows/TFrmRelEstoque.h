@@ -10,6 +10,9 @@ class RelGradeSetores;
 
 // The three stock reports: the sectors ticked in the grid (none = every sector) choose the
 // stock listed; the title panel is shown.
+//
+// Object names: DbgListaSetor (and those of TFrmRelBase); the product report adds
+// ChkLayouTerceiro, LblSeparador and EdtSeparador.
 class TFrmRelEstoque : public TFrmRelBase
 {
     Q_OBJECT
@@ -17,8 +20,6 @@ class TFrmRelEstoque : public TFrmRelBase
 public:
     // Reads the ticked sectors, loads CdsRelBase and shows the preview.
     void Button1Click() override;
-
-    RelGradeSetores *DbgListaSetor = nullptr;
 
 protected:
     TFrmRelEstoque(const QString &pCaption, QWidget *pai);
@@ -28,6 +29,9 @@ protected:
     virtual void Emitir();
 
     MascarasEndereco FMascaras;
+
+private:
+    RelGradeSetores *DbgListaSetor = nullptr;
 };
 
 class TFrmRelEstoqueLocalizacao final : public TFrmRelEstoque
@@ -62,12 +66,13 @@ public:
     // The ERP stock file lines of the loaded data.
     static QStringList LinhasErp(const ResultSet &pEstoque, const QString &pSeparador);
 
-    QCheckBox *ChkLayouTerceiro = nullptr;
-    QLabel *LblSeparador = nullptr;
-    QLineEdit *EdtSeparador = nullptr;
-
 protected:
     ResultSet Carregar(const QList<int> &pSetores) override;
     DefinicaoRelatorio MontarRelatorio() override;
     void Emitir() override;
+
+private:
+    QCheckBox *ChkLayouTerceiro = nullptr;
+    QLabel *LblSeparador = nullptr;
+    QLineEdit *EdtSeparador = nullptr;
 };

@@ -12,6 +12,8 @@ class RelCaixaData;
 
 // "Relatórios - Inventários": items of finalized inventories by date range, kind and product;
 // searched into the grid, exported, or printed as "Relatório de Inventariados".
+//
+// Object names: EdtDataInicio, EdtDataFinal, CbTipo, CbEdtProduto, EdtProduto, DbgInventario, Label1.
 class TFrmRelInventarioResumo final : public TfrmPadrao
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ public:
     void Exportar() override;
     void Imprimir() override;
 
+private:
     RelCaixaData *EdtDataInicio = nullptr;
     RelCaixaData *EdtDataFinal = nullptr;
     QComboBox *CbTipo = nullptr;
@@ -31,7 +34,6 @@ public:
     GradeResultSet *DbgInventario = nullptr;
     QLabel *Label1 = nullptr;
 
-private:
     void fecharLista();
     void mostrarProduto();
     std::optional<int> tipo() const;

@@ -11,6 +11,9 @@ class QRadioButton;
 // "Inventário - Relatório Análise de Ajuste": adjustments of a range of finalized inventories
 // of one kind summed per product, narrowed to shortages or surpluses, printed striped,
 // exported, and charted (largest shortages and surpluses) beside the grid.
+//
+// Object names: EdtCodInvIni, EdtCodInvFin, RbTipoInvGeo, RbTipoInvPrio, CbTipoAjuste, DbgTransfPick,
+// ChtAjustes.
 class TFrmRelatorioInvAnaliseAjuste final : public TfrmPadrao
 {
     Q_OBJECT
@@ -25,6 +28,7 @@ public:
     // How many of the largest shortages and of the largest surpluses the chart shows.
     static constexpr int BarrasPorLado = 5;
 
+private:
     QLineEdit *EdtCodInvIni = nullptr;
     QLineEdit *EdtCodInvFin = nullptr;
     QRadioButton *RbTipoInvGeo = nullptr;
@@ -33,7 +37,6 @@ public:
     GradeResultSet *DbgTransfPick = nullptr;
     QChartView *ChtAjustes = nullptr;
 
-private:
     void reiniciar();
     void fecharLista();
     void aplicarTipoAjuste();

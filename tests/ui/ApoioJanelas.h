@@ -1,18 +1,30 @@
 #pragma once
 
-// Fakes shared by the window tests: the main-window context, the user windows and users.
+// Shared by the window tests: controls found by name, and fakes of the main-window context,
+// the user windows and users.
 #include "ContextoPrincipal.h"
 #include "ResultSet.h"
 #include "ServicoAcesso.h"
 #include "TUsuario.h"
 
 #include <QList>
+#include <QWidget>
 
 #include <deque>
 
 #include <memory>
 
 namespace ApoioJanelas {
+
+// The control of that object name inside a window; the test stops when there is none.
+template <typename T> T *filho(const QWidget &janela, const QString &nome)
+{
+    T *w = janela.findChild<T *>(nome);
+    if (!w)
+        qFatal("controle %s não encontrado", qPrintable(nome));
+    return w;
+}
+template <typename T> T *filho(const QWidget &janela, const char *nome) { return filho<T>(janela, QString::fromLatin1(nome)); }
 
 inline std::unique_ptr<TUsuario> usuario(int codigo, const QString &nome, const QList<int> &funcoes,
                                          const QString &senha = QStringLiteral("segredo"))

@@ -329,6 +329,27 @@ private Q_SLOTS:
         QVERIFY(filha->Habilitado());
     }
 
+    // A child window that is not a standard window (a report window) gets Esc itself.
+    void escChegaAJanelaQueNaoEPadrao()
+    {
+        logado();
+        struct JanelaRelatorio : QWidget
+        {
+            int escapes = 0;
+            void keyPressEvent(QKeyEvent *evento) override { escapes += evento->key() == Qt::Key_Escape; }
+        };
+        auto *relatorio = new JanelaRelatorio;
+        auto *campo = new QLineEdit(relatorio);
+        m_principal->MostrarComoFilha(relatorio);
+        QVERIFY(!m_principal->AcaoDoAtalho(aCancelar)->isEnabled());
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_Escape);
+        QCOMPARE(relatorio->escapes, 1);
+        // A standard window in front takes Esc back to its Cancelar.
+        abrirFilha({aPesquisar});
+        QVERIFY(m_principal->AcaoDoAtalho(aCancelar)->isEnabled());
+    }
+
     void erroDaOperacaoNaCaixaDeErro()
     {
         logado();

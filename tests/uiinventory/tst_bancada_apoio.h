@@ -94,13 +94,7 @@ struct Ambiente : Armazem::AmbienteArmazem
     RelatoriosFalsos relatorios;
 };
 
-template <typename T> T *filho(QWidget &janela, const QString &nome)
-{
-    T *w = janela.findChild<T *>(nome);
-    if (!w)
-        qFatal("controle %s não encontrado", qPrintable(nome));
-    return w;
-}
+using ApoioJanelas::filho;
 
 // Runs a standard action as the shortcut bar does (errors shown in the error box).
 inline void atalho(TFrmInventario &janela, TAtalhos a)

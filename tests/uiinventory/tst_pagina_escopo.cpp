@@ -1,5 +1,6 @@
 // The scope pages of the inventory workbench ("Produtos" and "Endereços"), driven through
 // their controls and the message service.
+#include "../ui/ApoioJanelas.h"
 #include "BancoTeste.h"
 #include "ContextoInventario.h"
 #include "GradeEscopo.h"
@@ -19,6 +20,7 @@
 
 #include "BotaoImagem.h"
 #include "PaginaEscopo_Apoio.h"
+#include "RotuloLink.h"
 #include "TFrmEnderecoPesquisar.h"
 
 #include <QAbstractItemView>
@@ -61,14 +63,7 @@ public:
     QString textoStatus;
 };
 
-template <typename T>
-T *filho(QWidget &pai, const char *nome)
-{
-    T *w = pai.findChild<T *>(QString::fromLatin1(nome));
-    if (!w)
-        qFatal("control %s not found", nome);
-    return w;
-}
+using ApoioJanelas::filho;
 
 // Values of one field in list order.
 QStringList coluna(const ResultSet &rs, const QString &campo)

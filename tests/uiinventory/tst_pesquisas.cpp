@@ -38,13 +38,7 @@ bool colunaDoMotivo()
     return mensagemDe([] { cnt().Abrir(QStringLiteral("select CdHistorico from InventarioContagemFinal")); }) == semErro;
 }
 
-template <typename T> T *filho(QWidget &janela, const char *nome)
-{
-    T *w = janela.findChild<T *>(QString::fromLatin1(nome));
-    if (!w)
-        qFatal("controle %s não encontrado", nome);
-    return w;
-}
+using ApoioJanelas::filho;
 
 void clicar(QWidget &janela, const char *nome) { QTest::mouseClick(filho<QAbstractButton>(janela, nome), Qt::LeftButton); }
 

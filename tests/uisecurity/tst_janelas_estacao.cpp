@@ -1,4 +1,5 @@
 // The station configuration, release-notes and about windows.
+#include "../ui/ApoioJanelas.h"
 #include "Aplicacao.h"
 #include "BancoTeste.h"
 #include "ContextoTeste.h"
@@ -29,13 +30,7 @@ protected:
     QStringList ComandosZebraZPL2() const override { return {QStringLiteral("^XA"), QStringLiteral("^XZ")}; }
 };
 
-template <typename T> T *filho(QWidget &janela, const QString &nome)
-{
-    T *w = janela.findChild<T *>(nome);
-    if (!w)
-        qFatal("controle %s não encontrado", qPrintable(nome));
-    return w;
-}
+using ApoioJanelas::filho;
 
 QRadioButton *modelo(QWidget &janela, int i) { return filho<QRadioButton>(janela, QStringLiteral("rbtImpressora") + QString::number(i)); }
 }

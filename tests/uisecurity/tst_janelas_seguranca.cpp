@@ -1,5 +1,6 @@
 // The login, password-change, supervisor and user search windows, driven through their
 // buttons and the message service.
+#include "../ui/ApoioJanelas.h"
 #include "Aplicacao.h"
 #include "BancoTeste.h"
 #include "Conexao.h"
@@ -27,13 +28,7 @@
 namespace {
 QString msg(const char *texto) { return QString::fromUtf8(texto); }
 
-template <typename T> T *filho(QWidget &janela, const char *nome)
-{
-    T *w = janela.findChild<T *>(QString::fromLatin1(nome));
-    if (!w)
-        qFatal("controle %s não encontrado", nome);
-    return w;
-}
+using ApoioJanelas::filho;
 
 void preencher(QWidget &janela, const char *nome, const QString &texto) { filho<QLineEdit>(janela, nome)->setText(texto); }
 void clicar(QWidget &janela, const char *nome) { QTest::mouseClick(filho<QAbstractButton>(janela, nome), Qt::LeftButton); }

@@ -1,6 +1,7 @@
 #include "GradeResultSet.h"
 
 #include "Funcoes.h"
+#include "TeclaEnter.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -8,30 +9,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-
-QPixmap desenharCaixa(bool marcada)
-{
-    QPixmap figura(16, 16);
-    figura.fill(Qt::transparent);
-    QPainter p(&figura);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(90, 90, 90), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(1.5, 1.5, 12, 12));
-    if (marcada) {
-        p.setPen(QPen(QColor(0, 110, 0), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QPointF traco[] = {{4.0, 8.0}, {6.8, 11.0}, {12.0, 4.5}};
-        p.drawPolyline(traco, 3);
-    }
-    return figura;
-}
-
-}
-
 const QList<QPixmap> &FigurasMarcacao()
 {
-    static const QList<QPixmap> figuras{desenharCaixa(false), desenharCaixa(true)};
+    static const QList<QPixmap> figuras{QPixmap(QStringLiteral(":/figuras/marcacao-0.png")),
+                                        QPixmap(QStringLiteral(":/figuras/marcacao-1.png"))};
     return figuras;
 }
 
@@ -149,7 +130,8 @@ void GradeResultSet::OrdenarPorColuna(int coluna)
 
 void GradeResultSet::keyPressEvent(QKeyEvent *evento)
 {
-    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState) {
+    // Enter chooses the current row (the search windows close on it) instead of moving on.
+    if (TeclaEnter::Eh(evento) && state() != QAbstractItemView::EditingState) {
         Q_EMIT escolhido();
         evento->accept();
         return;

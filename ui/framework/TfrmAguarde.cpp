@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,25 +22,6 @@ const QStringList &passos()
     return lista;
 }
 
-QPixmap ampulheta()
-{
-    QPixmap figura(40, 48);
-    figura.fill(Qt::transparent);
-    QPainter p(&figura);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 128), 2));
-    p.drawLine(6, 3, 34, 3);
-    p.drawLine(6, 45, 34, 45);
-    const QPointF vidro[] = {{9, 4}, {31, 4}, {20, 24}, {31, 44}, {9, 44}, {20, 24}};
-    p.setBrush(QColor(230, 230, 250));
-    p.drawPolygon(vidro, 6);
-    p.setBrush(QColor(200, 150, 60));
-    p.setPen(Qt::NoPen);
-    const QPointF areia[] = {{13, 43}, {27, 43}, {20, 33}};
-    p.drawPolygon(areia, 3);
-    return figura;
-}
-
 }
 
 TfrmAguarde::TfrmAguarde(QWidget *pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -53,7 +33,7 @@ TfrmAguarde::TfrmAguarde(QWidget *pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     setMinimumHeight(85);
 
     auto *figura = new QLabel(this);
-    figura->setPixmap(ampulheta());
+    figura->setPixmap(QPixmap(QStringLiteral(":/figuras/ampulheta.png")));
     figura->setAccessibleName(QStringLiteral("Ampulheta"));
 
     m_lblAguarde = new QLabel(QStringLiteral("Aguarde..."), this);

@@ -8,6 +8,7 @@
 #include "ServicoAcesso.h"
 #include "Sistema.h"
 #include "TParametro.h"
+#include "TeclaEnter.h"
 #include "TUsuario.h"
 #include "THistorico.h"
 #include "TfrmAguarde.h"
@@ -285,15 +286,13 @@ bool TfrmPadrao::PreverTecla(QKeyEvent *evento, QWidget *receptor)
 {
     if (!m_teclasPadrao)
         return false;
-    const int tecla = evento->key();
-    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
-        && !(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+    if (TeclaEnter::Eh(evento, true)) {
         if (!EnterComoTab(receptor))
             return false;
-        focusNextChild();
+        TeclaEnter::FocarProximo(this);
         return true;
     }
-    if (tecla == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier && !vgHabilitado) {
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier && !vgHabilitado) {
         FecharJanela();
         return true;
     }

@@ -1,6 +1,7 @@
 #include "TfrmPadraoPesquisar.h"
 
 #include "Mensagens.h"
+#include "TeclaEnter.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -93,18 +94,13 @@ void TfrmPadraoPesquisar::Escolher()
 
 void TfrmPadraoPesquisar::keyPressEvent(QKeyEvent *evento)
 {
-    switch (evento->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Keys the grid and the buttons did not take: move on, like Tab.
-        focusNextChild();
-        evento->accept();
+    // Keys the grid and the buttons did not take: Enter moves on, like Tab.
+    if (TeclaEnter::ComoTab(evento, this))
         return;
-    case Qt::Key_Escape:
+    if (evento->key() == Qt::Key_Escape) {
         reject();
         evento->accept();
         return;
-    default:
-        QDialog::keyPressEvent(evento);
     }
+    QDialog::keyPressEvent(evento);
 }

@@ -6,6 +6,8 @@
 #include "Funcoes.h"
 #include "GradeResultSet.h"
 #include "Mensagens.h"
+#include "PaginaEscopo_Apoio.h"
+#include "RotuloLink.h"
 #include "TEnderecoSetor.h"
 #include "TInventario.h"
 #include "TfrmAguarde.h"
@@ -17,7 +19,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -124,19 +125,6 @@ private:
     std::function<void()> m_depois;
 };
 
-QPixmap figuraFiltro()
-{
-    QPixmap figura(24, 24);
-    figura.fill(Qt::transparent);
-    QPainter p(&figura);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(20, 60, 120), 1.5));
-    p.setBrush(QColor(70, 140, 220));
-    const QPointF funil[] = {{3, 4}, {21, 4}, {14, 13}, {14, 20}, {10, 22}, {10, 13}};
-    p.drawPolygon(funil, 6);
-    return figura;
-}
-
 QCheckBox *caixaMarcacao(QWidget *pai, const char *nome, const QString &texto, bool marcada)
 {
     auto *c = new QCheckBox(texto, pai);
@@ -197,16 +185,11 @@ QWidget *PaginaDiario::montarEscolhas()
     faltas->setAccessibleName(QStringLiteral("Faltas"));
     ChkFaltasPicking = caixaMarcacao(faltas, "ChkFaltasPicking", QStringLiteral("Faltas em Pic&king"), true);
     ChkFaltasPallet = caixaMarcacao(faltas, "ChkFaltasPallet", QStringLiteral("Faltas em Pa&llet"), true);
-    BtnFiltrarDiario = new BotaoImagem(figuraFiltro(), QStringLiteral("Filtrar(Selecionar Produtos)"), faltas);
+    BtnFiltrarDiario = new BotaoImagem(FigurasEscopo::Filtro(), QStringLiteral("Filtrar(Selecionar Produtos)"), faltas);
     BtnFiltrarDiario->setObjectName(QStringLiteral("BtnFiltrarDiario"));
     BtnFiltrarDiario->setFocusPolicy(Qt::NoFocus); // the link beside it takes the keyboard
-    LblAplicarFiltro = new QPushButton(QStringLiteral("Aplicar &Filtro"), faltas);
-    LblAplicarFiltro->setObjectName(QStringLiteral("LblAplicarFiltro"));
-    LblAplicarFiltro->setAccessibleName(QStringLiteral("Aplicar Filtro"));
-    LblAplicarFiltro->setFlat(true);
-    LblAplicarFiltro->setCursor(Qt::PointingHandCursor);
-    LblAplicarFiltro->setStyleSheet(QStringLiteral("QPushButton { color: navy; border: none; text-align: left; }"
-                                                   "QPushButton:hover, QPushButton:focus { text-decoration: underline; }"));
+    LblAplicarFiltro = new RotuloLink(QStringLiteral("Aplicar &Filtro"), QStringLiteral("LblAplicarFiltro"), faltas,
+                                      {QColor(Qt::darkBlue)});
     auto *colunaFaltas = new QGridLayout(faltas);
     colunaFaltas->addWidget(ChkFaltasPicking, 0, 0);
     colunaFaltas->addWidget(ChkFaltasPallet, 1, 0);

@@ -14,6 +14,7 @@ class QCheckBox;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+class RotuloLink;
 class THistorico;
 
 // The "Diário" page of the inventory workbench: a shortage or negative-stock analysis of a
@@ -76,7 +77,7 @@ private:
     QCheckBox *ChkFaltasPicking = nullptr;
     QCheckBox *ChkFaltasPallet = nullptr;
     BotaoImagem *BtnFiltrarDiario = nullptr;
-    QPushButton *LblAplicarFiltro = nullptr;
+    RotuloLink *LblAplicarFiltro = nullptr;
     QCheckBox *ChkGerarCheckList = nullptr;
     GradeResultSet *GrdSetorDiario = nullptr;
     GradeResultSet *GrdDiario = nullptr;

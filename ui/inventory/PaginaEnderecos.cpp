@@ -5,6 +5,7 @@
 #include "GradeEscopo.h"
 #include "Mensagens.h"
 #include "PaginaEscopo_Apoio.h"
+#include "RotuloLink.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -102,8 +103,7 @@ QWidget *PaginaEnderecos::montarFaixa()
     m_cbParidade->addItems({QStringLiteral("Todos"), QStringLiteral("Par"), QStringLiteral("Impar")});
     m_btnFiltro = new BotaoImagem(FigurasEscopo::Filtro(), QStringLiteral("Filtrar(Selecionar Produtos)"), m_grupoFaixa);
     m_btnFiltro->setObjectName(QStringLiteral("BtnFiltrar"));
-    m_lnkFiltro = new RotuloLink(QStringLiteral("Aplicar &Filtro"), m_grupoFaixa);
-    m_lnkFiltro->setObjectName(QStringLiteral("LblAplicarFiltro"));
+    m_lnkFiltro = new RotuloLink(QStringLiteral("Aplicar &Filtro"), QStringLiteral("LblAplicarFiltro"), m_grupoFaixa);
 
     auto *niveis = new QHBoxLayout;
     niveis->setSpacing(0);
@@ -136,7 +136,7 @@ QWidget *PaginaEnderecos::montarFaixa()
     connect(m_btnPesquisarFinal, &QToolButton::clicked, this, [this] { pesquisarEndereco(m_edtFinal, true); });
     connect(m_cbParidade, &QComboBox::currentIndexChanged, this, [this](int i) { executar([this, i] { paridadeAlterada(i); }); });
     connect(m_btnFiltro, &BotaoImagem::acionado, this, [this] { executar([this] { Filtrar(); }); });
-    connect(m_lnkFiltro, &RotuloLink::acionado, this, [this] { executar([this] { Filtrar(); }); });
+    connect(m_lnkFiltro, &RotuloLink::clicked, this, [this] { executar([this] { Filtrar(); }); });
     return m_grupoFaixa;
 }
 

@@ -3,27 +3,8 @@
 #include "Aplicacao.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
-constexpr int LadoFigura = 40;
-
-// A button figure: a disc of `cor` with the symbol that `desenharSimbolo` paints over it.
-template<typename Desenho>
-QPixmap figuraEmDisco(const QColor &cor, Desenho desenharSimbolo)
-{
-    QPixmap figura(LadoFigura, LadoFigura);
-    figura.fill(Qt::transparent);
-    QPainter p(&figura);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(cor);
-    p.drawEllipse(2, 2, LadoFigura - 4, LadoFigura - 4);
-    desenharSimbolo(p);
-    p.end();
-    return figura;
-}
-
 void desenharLogo(QPainter &p, const QRect &area)
 {
     // Three stacked boxes: a pallet seen from the front.
@@ -74,28 +55,6 @@ void PainelMarca::paintEvent(QPaintEvent *)
                m_avisos.join(u'\n'));
 }
 
-QPixmap FiguraAcessar()
-{
-    return figuraEmDisco(QColor(46, 139, 87), [](QPainter &p) {
-        QPainterPath seta;
-        seta.moveTo(11, 17);
-        seta.lineTo(21, 17);
-        seta.lineTo(21, 11);
-        seta.lineTo(31, 20);
-        seta.lineTo(21, 29);
-        seta.lineTo(21, 23);
-        seta.lineTo(11, 23);
-        seta.closeSubpath();
-        p.setBrush(Qt::white);
-        p.drawPath(seta);
-    });
-}
+QPixmap FiguraAcessar() { return QPixmap(QStringLiteral(":/figuras/acessar.png")); }
 
-QPixmap FiguraSair()
-{
-    return figuraEmDisco(QColor(178, 34, 34), [](QPainter &p) {
-        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(13, 13, 27, 27);
-        p.drawLine(27, 13, 13, 27);
-    });
-}
+QPixmap FiguraSair() { return QPixmap(QStringLiteral(":/figuras/sair.png")); }

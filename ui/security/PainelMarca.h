@@ -22,6 +22,6 @@ private:
     QStringList m_avisos;
 };
 
-// Pictures of the login buttons, drawn in colour (BotaoImagem greys them).
+// Pictures of the login buttons, in colour (BotaoImagem greys them), from the resources.
 QPixmap FiguraAcessar();
 QPixmap FiguraSair();

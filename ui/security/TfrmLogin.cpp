@@ -8,6 +8,7 @@
 #include "Mensagens.h"
 #include "PainelMarca.h"
 #include "Sistema.h"
+#include "TeclaEnter.h"
 #include "TfrmUsuarioPesquisar.h"
 
 #include <QApplication>
@@ -27,8 +28,6 @@
 
 namespace {
 constexpr int PausaAcessarMs = 500;
-
-bool ehEnter(const QKeyEvent *evento) { return evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter; }
 
 // The platform the program was built for, the way the login shows it ("Linux 64  bits").
 QString plataforma()
@@ -250,7 +249,7 @@ void TfrmLogin::notificarBoasVindas() const
 bool TfrmLogin::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == edtCodigo) {
-        if (evento->type() == QEvent::KeyPress && ehEnter(static_cast<QKeyEvent *>(evento))) {
+        if (evento->type() == QEvent::KeyPress && TeclaEnter::Eh(static_cast<QKeyEvent *>(evento))) {
             if (!edtCodigo->text().trimmed().isEmpty())
                 edtSenha->setFocus();
             return true;
@@ -266,9 +265,9 @@ bool TfrmLogin::eventFilter(QObject *objeto, QEvent *evento)
                 Qt::QueuedConnection);
     } else if (objeto == edtSenha) {
         // Enter confirms when it is released; its press must not reach the dialog.
-        if (evento->type() == QEvent::KeyPress && ehEnter(static_cast<QKeyEvent *>(evento)))
+        if (evento->type() == QEvent::KeyPress && TeclaEnter::Eh(static_cast<QKeyEvent *>(evento)))
             return true;
-        if (evento->type() == QEvent::KeyRelease && ehEnter(static_cast<QKeyEvent *>(evento))
+        if (evento->type() == QEvent::KeyRelease && TeclaEnter::Eh(static_cast<QKeyEvent *>(evento))
             && !static_cast<QKeyEvent *>(evento)->isAutoRepeat()) {
             if (!edtCodigo->text().trimmed().isEmpty() && !edtSenha->text().isEmpty())
                 confirmarComPausa();

@@ -23,6 +23,7 @@
 #include "TFrmRelatorioInvAnaliseAjuste.h"
 #include "TfrmVisualizarRelatorio.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QCheckBox>
@@ -41,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 
+using ApoioJanelas::filho;
 using R = ServicoRelatorios::RelatorioInventario;
 Q_DECLARE_METATYPE(R)
 
@@ -295,15 +297,15 @@ private Q_SLOTS:
             w = std::make_unique<TFrmRelEstoqueLote>();
         else
             w = std::make_unique<TFrmRelEstoqueProduto>();
-        QCOMPARE(w->DbgListaSetor->Dados().RecordCount(), 3);
+        QCOMPARE(filho<RelGradeSetores>(*w, "DbgListaSetor")->Dados().RecordCount(), 3);
         for (int s : setores)
-            w->DbgListaSetor->Marcar(s, true);
+            filho<RelGradeSetores>(*w, "DbgListaSetor")->Marcar(s, true);
         const auto previa = esperarPrevia();
-        w->Button1->click();
+        filho<QPushButton>(*w, "Button1")->click();
         QCOMPARE(linhas(w->CdsRelBase, campos), esperado);
         QCOMPARE(previa->titulo, w->windowTitle());
         // The ticks stay for the next print.
-        QCOMPARE(w->DbgListaSetor->SetoresMarcados(), setores);
+        QCOMPARE(filho<RelGradeSetores>(*w, "DbgListaSetor")->SetoresMarcados(), setores);
     }
 
     void arquivoErp_data()
@@ -318,13 +320,13 @@ private Q_SLOTS:
         QFETCH(QString, separador);
         QFETCH(QByteArray, conteudo);
         TFrmRelEstoqueProduto w;
-        QVERIFY(!w.EdtSeparador->isVisibleTo(&w));
-        w.ChkLayouTerceiro->setChecked(true);
-        QVERIFY(w.EdtSeparador->isVisibleTo(&w));
-        w.EdtSeparador->setText(separador);
+        QVERIFY(!filho<QLineEdit>(w, "EdtSeparador")->isVisibleTo(&w));
+        filho<QCheckBox>(w, "ChkLayouTerceiro")->setChecked(true);
+        QVERIFY(filho<QLineEdit>(w, "EdtSeparador")->isVisibleTo(&w));
+        filho<QLineEdit>(w, "EdtSeparador")->setText(separador);
         const QString arquivo = amb->pasta() + QStringLiteral("erp.csv");
         roteiro->EscolherArquivo(arquivo);
-        w.Button1->click();
+        filho<QPushButton>(w, "Button1")->click();
         QCOMPARE(roteiro->pedidosArquivo.first().titulo, QStringLiteral("Exportar Estoque para ERP"));
         QVERIFY(roteiro->pedidosArquivo.first().pasta.endsWith(QStringLiteral("Relatorio/Estoque_Exp_ERP_")
                                                                + QString::number(QDate::currentDate().year())));
@@ -356,11 +358,11 @@ private Q_SLOTS:
         QFETCH(QString, esperado);
         TFrmQrpListaEndereco w;
         w.show();
-        w.ChkPicking->setChecked(picking);
-        w.ChkPallet->setChecked(pallet);
-        w.ChkLayouTerceiro->setChecked(texto);
+        filho<QCheckBox>(w, "ChkPicking")->setChecked(picking);
+        filho<QCheckBox>(w, "ChkPallet")->setChecked(pallet);
+        filho<QCheckBox>(w, "ChkLayouTerceiro")->setChecked(texto);
         for (int s : setores)
-            w.DbgListaSetor->Marcar(s, true);
+            filho<RelGradeSetores>(w, "DbgListaSetor")->Marcar(s, true);
         const QString arquivo = amb->pasta() + QStringLiteral("EnderecoLayout.Txt");
         roteiro->EscolherArquivo(arquivo);
         const auto previa = esperarPrevia();
@@ -420,7 +422,7 @@ private Q_SLOTS:
         moldura->show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         area.setActiveSubWindow(moldura);
-        w->DbgListaSetor->setFocus();
+        filho<RelGradeSetores>(*w, "DbgListaSetor")->setFocus();
         for (int i = 0; i < 6; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY2(w->isAncestorOf(QApplication::focusWidget()), qPrintable(QString::number(i)));
@@ -436,9 +438,9 @@ private Q_SLOTS:
         TFrmQrpListaEndereco w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.ChkPicking->setFocus();
-        QTest::keyClick(w.ChkPicking, Qt::Key_Return);
-        QVERIFY(!w.ChkPicking->hasFocus());
+        filho<QCheckBox>(w, "ChkPicking")->setFocus();
+        QTest::keyClick(filho<QCheckBox>(w, "ChkPicking"), Qt::Key_Return);
+        QVERIFY(!filho<QCheckBox>(w, "ChkPicking")->hasFocus());
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
     }
@@ -471,10 +473,10 @@ private Q_SLOTS:
         QFETCH(QString, esperado);
         TFrmRelatorioInvAnaliseAjuste w;
         QCOMPARE(w.Atalhos(), ConjuntoAtalhos{aPesquisar});
-        QTest::keyClicks(w.EdtCodInvIni, inicial);
-        w.EdtCodInvFin->setText(final);
-        w.RbTipoInvGeo->setChecked(tipo == QLatin1String("G"));
-        w.RbTipoInvPrio->setChecked(tipo == QLatin1String("P"));
+        QTest::keyClicks(filho<QLineEdit>(w, "EdtCodInvIni"), inicial);
+        filho<QLineEdit>(w, "EdtCodInvFin")->setText(final);
+        filho<QRadioButton>(w, "RbTipoInvGeo")->setChecked(tipo == QLatin1String("G"));
+        filho<QRadioButton>(w, "RbTipoInvPrio")->setChecked(tipo == QLatin1String("P"));
         const QString erro = BancoTeste::mensagemDe([&] { w.ExecutarAtalho(aPesquisar); }, QString());
         if (esperado.startsWith(u'[')) {
             QCOMPARE(erro, esperado);
@@ -483,9 +485,9 @@ private Q_SLOTS:
         }
         QCOMPARE(erro, QString());
         QCOMPARE(w.Atalhos(), (ConjuntoAtalhos{aPesquisar, aExportar, aImprimir}));
-        w.CbTipoAjuste->setCurrentIndex(tipoAjuste);
+        filho<QComboBox>(w, "CbTipoAjuste")->setCurrentIndex(tipoAjuste);
         const QStringList campos{QStringLiteral("CodProduto"), QStringLiteral("QtdAjuste")};
-        QCOMPARE(linhas(w.DbgTransfPick->Dados(), campos), esperado);
+        QCOMPARE(linhas(filho<GradeResultSet>(w, "DbgTransfPick")->Dados(), campos), esperado);
         // The print takes the rows shown: none gives the information box.
         const auto previa = esperarPrevia();
         w.ExecutarAtalho(aImprimir);
@@ -496,9 +498,9 @@ private Q_SLOTS:
             QVERIFY(previa->textos.contains(esperado.section(u'|', 0, 0)));
         }
         // A new start code empties the list and the end code.
-        QTest::keyClicks(w.EdtCodInvIni, QStringLiteral("3"));
-        QVERIFY(w.DbgTransfPick->Dados().IsEmpty());
-        QVERIFY(w.EdtCodInvFin->text().isEmpty());
+        QTest::keyClicks(filho<QLineEdit>(w, "EdtCodInvIni"), QStringLiteral("3"));
+        QVERIFY(filho<GradeResultSet>(w, "DbgTransfPick")->Dados().IsEmpty());
+        QVERIFY(filho<QLineEdit>(w, "EdtCodInvFin")->text().isEmpty());
     }
 
     void resumo_data()
@@ -523,26 +525,26 @@ private Q_SLOTS:
         QFETCH(QString, produto);
         QFETCH(QString, esperado);
         TFrmRelInventarioResumo w;
-        QTest::keyClicks(w.EdtDataInicio, dataInicial.remove(u'/'));
-        QTest::keyClicks(w.EdtDataFinal, dataFinal.remove(u'/'));
-        w.CbTipo->setCurrentIndex(tipo);
-        w.CbEdtProduto->setText(produto);
+        QTest::keyClicks(filho<RelCaixaData>(w, "EdtDataInicio"), dataInicial.remove(u'/'));
+        QTest::keyClicks(filho<RelCaixaData>(w, "EdtDataFinal"), dataFinal.remove(u'/'));
+        filho<QComboBox>(w, "CbTipo")->setCurrentIndex(tipo);
+        filho<QLineEdit>(w, "CbEdtProduto")->setText(produto);
         const QString erro = BancoTeste::mensagemDe([&] { w.ExecutarAtalho(aPesquisar); }, QString());
         if (!erro.isEmpty()) {
             QCOMPARE(erro, esperado);
             return;
         }
-        QCOMPARE(w.Label1->text(), esperado);
-        QCOMPARE(QStringLiteral("Total Registros: ") + QString::number(w.DbgInventario->Dados().RecordCount()), esperado);
-        w.CbTipo->setCurrentIndex(tipo == 0 ? 1 : 0);
-        QCOMPARE(w.Label1->text(), QStringLiteral("Total Registros: "));
-        QVERIFY(w.DbgInventario->Dados().IsEmpty());
+        QCOMPARE(filho<QLabel>(w, "Label1")->text(), esperado);
+        QCOMPARE(QStringLiteral("Total Registros: ") + QString::number(filho<GradeResultSet>(w, "DbgInventario")->Dados().RecordCount()), esperado);
+        filho<QComboBox>(w, "CbTipo")->setCurrentIndex(tipo == 0 ? 1 : 0);
+        QCOMPARE(filho<QLabel>(w, "Label1")->text(), QStringLiteral("Total Registros: "));
+        QVERIFY(filho<GradeResultSet>(w, "DbgInventario")->Dados().IsEmpty());
     }
 
     void resumoImpresso()
     {
         TFrmRelInventarioResumo w;
-        QTest::keyClicks(w.EdtDataFinal, QStringLiteral("15012026"));
+        QTest::keyClicks(filho<RelCaixaData>(w, "EdtDataFinal"), QStringLiteral("15012026"));
         const auto previa = esperarPrevia();
         w.ExecutarAtalho(aImprimir);
         QCOMPARE(previa->titulo, QStringLiteral("Relatórios - Inventários"));
@@ -601,21 +603,21 @@ private Q_SLOTS:
         checkLists();
         TFrmCheckListAnalise w;
         QCOMPARE(w.Atalhos(), ConjuntoAtalhos{aPesquisar});
-        w.CbStatusCheckList->setCurrentIndex(status);
-        w.CbResultado->setCurrentIndex(resultado);
+        filho<QComboBox>(w, "CbStatusCheckList")->setCurrentIndex(status);
+        filho<QComboBox>(w, "CbResultado")->setCurrentIndex(resultado);
         w.ExecutarAtalho(aPesquisar);
-        QCOMPARE(w.LblReg->text() + u'|' + w.LblEstoqIni->text() + u'|' + w.LblEstoqConf->text(), totais);
+        QCOMPARE(filho<QLabel>(w, "LblReg")->text() + u'|' + filho<QLabel>(w, "LblEstoqIni")->text() + u'|' + filho<QLabel>(w, "LblEstoqConf")->text(), totais);
         QCOMPARE(w.Atalhos(), (ConjuntoAtalhos{aPesquisar, aExportar, aImprimir}));
         // Accurate lines are green, divergent ones red, lines nobody counted keep the grid's colours.
-        const ResultSet &rs = w.DbgCheckListConsulta->Dados();
+        const ResultSet &rs = filho<GradeResultSet>(w, "DbgCheckListConsulta")->Dados();
         for (int i = 0; i < rs.RecordCount(); ++i) {
             const QColor fundo = RelCheckList::EstiloLinha(rs, i).fundo;
             const QVariant contagem = rs.ValorEm(i, rs.IndiceCampo(QStringLiteral("QtdContagem")));
             const QVariant estoque = rs.ValorEm(i, rs.IndiceCampo(QStringLiteral("QtdEstoque")));
             QCOMPARE(fundo, contagem.isNull() ? QColor() : contagem.toInt() == estoque.toInt() ? QColor(Qt::green) : QColor(Qt::red));
         }
-        w.CbResultado->setCurrentIndex(resultado == 3 ? 0 : 3);
-        QCOMPARE(w.LblReg->text(), QStringLiteral("0"));
+        filho<QComboBox>(w, "CbResultado")->setCurrentIndex(resultado == 3 ? 0 : 3);
+        QCOMPARE(filho<QLabel>(w, "LblReg")->text(), QStringLiteral("0"));
         QCOMPARE(w.Atalhos(), ConjuntoAtalhos{aPesquisar});
     }
 
@@ -637,12 +639,12 @@ private Q_SLOTS:
         QFETCH(int, status);
         checkLists();
         TFrmRelCheckListConsulta w;
-        QVERIFY(!w.GrpFechamento->isEnabled());
-        w.EdtIdCheckList->setText(codigo);
+        QVERIFY(!filho<QGroupBox>(w, "GrpFechamento")->isEnabled());
+        filho<QLineEdit>(w, "EdtIdCheckList")->setText(codigo);
         w.Carregar();
-        QCOMPARE(w.DbgCheckListConsulta->Dados().RecordCount(), linhas);
-        QCOMPARE(w.GrpFechamento->isEnabled(), fechamento);
-        QCOMPARE(w.CbStatusCheckList->currentIndex(), status);
+        QCOMPARE(filho<GradeResultSet>(w, "DbgCheckListConsulta")->Dados().RecordCount(), linhas);
+        QCOMPARE(filho<QGroupBox>(w, "GrpFechamento")->isEnabled(), fechamento);
+        QCOMPARE(filho<QComboBox>(w, "CbStatusCheckList")->currentIndex(), status);
         QCOMPARE(w.Atalhos().contains(aExportar), linhas > 0);
     }
 
@@ -651,32 +653,32 @@ private Q_SLOTS:
     {
         checkLists();
         TFrmRelCheckListConsulta w;
-        w.EdtIdCheckList->setText(QStringLiteral("1"));
+        filho<QLineEdit>(w, "EdtIdCheckList")->setText(QStringLiteral("1"));
         w.Carregar();
         roteiro->ResponderSim();
-        w.LblGerarInventario->click();
+        filho<QAbstractButton>(w, "LblGerarInventario")->click();
         const int novo = cnt().Escalar(QStringLiteral("select max(CodInventario) from Inventario")).toInt();
         QVERIFY(novo > inv2);
         QCOMPARE(roteiro->Ultima()->texto, QStringLiteral("Inventário %1, gerado com sucesso!!!").arg(novo));
-        QCOMPARE(w.CbStatusCheckList->currentIndex(), 2);
-        QVERIFY(!w.GrpFechamento->isEnabled());
+        QCOMPARE(filho<QComboBox>(w, "CbStatusCheckList")->currentIndex(), 2);
+        QVERIFY(!filho<QGroupBox>(w, "GrpFechamento")->isEnabled());
     }
 
     void checkListFinalizado()
     {
         checkLists();
         TFrmRelCheckListConsulta w;
-        w.EdtIdCheckList->setText(QStringLiteral("1"));
+        filho<QLineEdit>(w, "EdtIdCheckList")->setText(QStringLiteral("1"));
         w.Carregar();
-        QCOMPARE(w.EdtData->text(), QStringLiteral("05/01/2026"));
+        QCOMPARE(filho<RelCaixaData>(w, "EdtData")->text(), QStringLiteral("05/01/2026"));
         roteiro->ResponderNao();
-        w.LblFinalizar->click();
-        QVERIFY(w.GrpFechamento->isEnabled());
+        filho<QAbstractButton>(w, "LblFinalizar")->click();
+        QVERIFY(filho<QGroupBox>(w, "GrpFechamento")->isEnabled());
         roteiro->ResponderSim();
-        w.LblFinalizar->click();
+        filho<QAbstractButton>(w, "LblFinalizar")->click();
         QVERIFY(roteiro->Ultima()->texto.endsWith(QStringLiteral("\n\nDeseja FINALIZAR o CheckList?")));
-        QCOMPARE(w.CbStatusCheckList->currentIndex(), 2);
-        QVERIFY(!w.GrpFechamento->isEnabled());
+        QCOMPARE(filho<QComboBox>(w, "CbStatusCheckList")->currentIndex(), 2);
+        QVERIFY(!filho<QGroupBox>(w, "GrpFechamento")->isEnabled());
     }
 
     // ---------------------------------------------------------------- dashboard
@@ -686,44 +688,46 @@ private Q_SLOTS:
         arm->endereco(QStringLiteral("0202"), 1);
         const int geo = arm->inventario(2, 0, {QStringLiteral("0201"), QStringLiteral("0202")});
         TFrmInventarioAnalise w;
-        QCOMPARE(w.TmAtualizazarAnalise->interval(), 30000);
-        QVERIFY(w.TmAtualizazarAnalise->isActive());
-        QCOMPARE(w.EdtEndTotal->text(), QStringLiteral("2"));
-        QCOMPARE(w.EdtEndPend->text(), QStringLiteral("2"));
-        QCOMPARE(w.LblPercPend->text(), QStringLiteral("100.00%"));
-        QCOMPARE(w.LblPercCont->text(), QStringLiteral("0.00%"));
-        QCOMPARE(w.LblPercAssert->text(), QStringLiteral("0.00%")); // nothing counted: no division by zero
+        const auto texto = [&w](const char *nome) { return filho<QWidget>(w, nome)->property("text").toString(); };
+        auto *relogio = filho<QTimer>(w, "TmAtualizazarAnalise");
+        QCOMPARE(relogio->interval(), 30000);
+        QVERIFY(relogio->isActive());
+        QCOMPARE(texto("EdtEndTotal"), QStringLiteral("2"));
+        QCOMPARE(texto("EdtEndPend"), QStringLiteral("2"));
+        QCOMPARE(texto("LblPercPend"), QStringLiteral("100.00%"));
+        QCOMPARE(texto("LblPercCont"), QStringLiteral("0.00%"));
+        QCOMPARE(texto("LblPercAssert"), QStringLiteral("0.00%")); // nothing counted: no division by zero
 
         TInventario::SalvarContagens(geo, {ContagemPendente{1001, QStringLiteral("0201"), QString(), {}, {}, 0, 0}},
                                      QStringLiteral("bia"));
-        QCOMPARE(w.EdtEndCont->text(), QStringLiteral("0")); // nothing changes before the tick
+        QCOMPARE(texto("EdtEndCont"), QStringLiteral("0")); // nothing changes before the tick
         w.TmAtualizazarAnaliseTimer();
-        QCOMPARE(w.EdtInvContagem->text(), QStringLiteral("1"));
-        QCOMPARE(w.EdtEndPend->text(), QStringLiteral("1"));
-        QCOMPARE(w.EdtEndCont->text(), QStringLiteral("1"));
-        QCOMPARE(w.LblPercCont->text(), QStringLiteral("50.00%"));
-        QCOMPARE(w.EdtEndAssertivo->text(), QStringLiteral("1"));
+        QCOMPARE(texto("EdtInvContagem"), QStringLiteral("1"));
+        QCOMPARE(texto("EdtEndPend"), QStringLiteral("1"));
+        QCOMPARE(texto("EdtEndCont"), QStringLiteral("1"));
+        QCOMPARE(texto("LblPercCont"), QStringLiteral("50.00%"));
+        QCOMPARE(texto("EdtEndAssertivo"), QStringLiteral("1"));
         // The never-counted address is pending, not waiting for a recount.
-        QCOMPARE(w.EdtEndRecont->text(), QStringLiteral("0"));
-        QCOMPARE(w.LblPercRec->text(), QStringLiteral("0.00%"));
-        QCOMPARE(linhas(w.DBGrid2->Dados(), {QStringLiteral("Usuario"), QStringLiteral("Contagem")}), QStringLiteral("bia|1"));
-        QVERIFY(w.TmAtualizazarAnalise->isActive());
-        QVERIFY(w.ChtEnderecos->chart() && w.ChtUsuarios->chart());
+        QCOMPARE(texto("EdtEndRecont"), QStringLiteral("0"));
+        QCOMPARE(texto("LblPercRec"), QStringLiteral("0.00%"));
+        QCOMPARE(linhas(filho<GradeResultSet>(w, "DBGrid2")->Dados(), {QStringLiteral("Usuario"), QStringLiteral("Contagem")}), QStringLiteral("bia|1"));
+        QVERIFY(relogio->isActive());
+        QVERIFY(filho<QChartView>(w, "ChtEnderecos")->chart() && filho<QChartView>(w, "ChtUsuarios")->chart());
 
         // A count that differs from the stock leaves its address open: it waits for a recount.
         TInventario::SalvarContagens(geo, {ContagemPendente{1002, QStringLiteral("0202"), QString(), {}, {}, 0, 5}},
                                      QStringLiteral("ana carolina de souza"));
         w.TmAtualizazarAnaliseTimer();
-        QCOMPARE(w.EdtEndCont->text() + u'|' + w.EdtEndAssertivo->text() + u'|' + w.EdtEndRecont->text(), QStringLiteral("2|1|1"));
-        QCOMPARE(w.LblPercAssert->text() + u'|' + w.LblPercRec->text(), QStringLiteral("50.00%|50.00%"));
+        QCOMPARE(texto("EdtEndCont") + u'|' + texto("EdtEndAssertivo") + u'|' + texto("EdtEndRecont"), QStringLiteral("2|1|1"));
+        QCOMPARE(texto("LblPercAssert") + u'|' + texto("LblPercRec"), QStringLiteral("50.00%|50.00%"));
         // The per-user grid's caption and the chart naming each user in full.
-        QCOMPARE(w.DBGrid2->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usuário"));
-        auto *categorias = qobject_cast<QBarCategoryAxis *>(w.ChtUsuarios->chart()->axes(Qt::Vertical).value(0));
+        QCOMPARE(filho<GradeResultSet>(w, "DBGrid2")->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usuário"));
+        auto *categorias = qobject_cast<QBarCategoryAxis *>(filho<QChartView>(w, "ChtUsuarios")->chart()->axes(Qt::Vertical).value(0));
         QVERIFY(categorias);
         QVERIFY(!categorias->truncateLabels());
         QCOMPARE(categorias->categories(), (QStringList{QStringLiteral("bia"), QStringLiteral("ana carolina de souza")}));
         w.close();
-        QVERIFY(!w.TmAtualizazarAnalise->isActive());
+        QVERIFY(!relogio->isActive());
     }
 };
 
