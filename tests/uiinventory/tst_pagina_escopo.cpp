@@ -17,8 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "ApoioEscopo.h"
 #include "BotaoImagem.h"
-#include "PaginaEscopo_Apoio.h"
 #include "TFrmEnderecoPesquisar.h"
 
 #include <QAbstractItemView>
