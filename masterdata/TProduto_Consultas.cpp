@@ -66,7 +66,6 @@ std::unique_ptr<TProduto> carregar(Preencher preencher)
 }
 }
 
-
 std::unique_ptr<TProduto> TProduto::PegarProduto(const QString &pCodigo)
 {
     const ChaveProduto k = chaveDe(pCodigo, false);
