@@ -19,6 +19,7 @@
 #include "Esquema.h"
 #include "GradeResultSet.h"
 #include "Log.h"
+#include "OpcoesBench.h"
 #include "PastaPrograma.h"
 #include "RelogioSistema.h"
 #include "TFrmInventario.h"
@@ -124,12 +125,6 @@ void executar(Motor motor, int posicoes)
     delete janela;
 }
 
-[[noreturn]] void uso()
-{
-    std::fprintf(stderr, "uso: bench-bancada [--posicoes N] [--motor sqlite|postgresql]\n");
-    std::exit(2);
-}
-
 }
 
 int main(int argc, char **argv)
@@ -137,24 +132,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int posicoes = 100000;
-    QList<Motor> motores;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        const QString valor = i + 1 < args.size() ? args.at(i + 1) : QString();
-        bool ok = true;
-        if (a == u"--posicoes")
-            ok = (posicoes = valor.toInt(&ok)) > 0 && ok;
-        else if (a == u"--motor" && (valor == u"sqlite" || valor == u"postgresql"))
-            motores = {valor == u"sqlite" ? Motor::SQLite : Motor::PostgreSQL};
-        else
-            uso();
-        if (!ok)
-            uso();
-        ++i;
-    }
-    motores = MotoresDoBench(motores, "bench-bancada");
+    OpcoesBench opcoes(QStringLiteral("bench-bancada"),
+                       QStringLiteral("Mede a bancada de inventário (abrir, filtrar, ordenar) num armazém gerado."));
+    opcoes.AdicionarPosicoes({100000});
+    opcoes.AdicionarMotor();
+    opcoes.Ler(app);
+    const int posicoes = opcoes.Posicoes().constFirst();
+    const QList<Motor> motores = MotoresDoBench(opcoes.Motores(), "bench-bancada");
     if (motores.isEmpty())
         return 2;
     try {

@@ -3,15 +3,17 @@
 // soon as the last one is answered; requests per second, p50/p99 latency and failed
 // requests, beside the desktop's count batch storing the same counts from one station.
 //
-//   ARVIO_TEST_PG="host=... port=... user=... password=..." \
-//       build/bench/bench-coletor [--motor postgresql|sqlite] [--posicoes N] [--celulares 1,20,50]
-//                                 [--lotes 10] [--instancias K] [--processos P]
+//   build/bench/bench-coletor [--motor postgresql|sqlite] [--posicoes N] [--celulares 1,20,50]
+//                             [--lotes 10] [--instancias K] [--processos P]
+//
+// with ARVIO_TEST_PG="host=... port=... user=... password=..." naming the server.
 //
 // The service runs as its own process (arvio-coletor, K instances sharing the database,
 // phones spread over them as a load balancer would; each instance with P processes on its
 // port, [Coletor] Processos).
 #include "ArmazemBench.h"
 #include "Erro.h"
+#include "OpcoesBench.h"
 #include "PastaPrograma.h"
 #include "TInventario.h"
 #include "THistorico.h"
@@ -259,30 +261,25 @@ void medirCelulares(const Servicos &servicos, int celulares, int lotes)
             << Qt::endl;
 }
 
-Opcoes lerOpcoes(const QStringList &args)
+Opcoes lerOpcoes(const QCoreApplication &app)
 {
     Opcoes o;
-    QList<Motor> pedidos;
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const QString &chave = args[i];
-        const QString &valor = args[i + 1];
-        if (chave == u"--motor")
-            pedidos << (valor == u"sqlite" ? Motor::SQLite : Motor::PostgreSQL);
-        else if (chave == u"--posicoes")
-            o.posicoes = valor.toInt();
-        else if (chave == u"--lotes")
-            o.lotesPorCelular = valor.toInt();
-        else if (chave == u"--instancias")
-            o.instancias = std::max(1, valor.toInt());
-        else if (chave == u"--processos")
-            o.processos = std::max(1, valor.toInt());
-        else if (chave == u"--celulares") {
-            o.celulares.clear();
-            for (const QString &n : valor.split(u','))
-                o.celulares << n.toInt();
-        }
-    }
+    OpcoesBench opcoes(QStringLiteral("bench-coletor"),
+                       QStringLiteral("Mede o serviço de contagem (arvio-coletor) com celulares simulados gravando lotes de contagens."));
+    opcoes.AdicionarPosicoes({o.posicoes});
+    opcoes.AdicionarMotor(QStringLiteral("PostgreSQL"));
+    opcoes.AdicionarListaInteiros(QStringLiteral("celulares"), QStringLiteral("Quantidades de celulares simultâneos a medir"), o.celulares);
+    opcoes.AdicionarInteiro(QStringLiteral("lotes"), QStringLiteral("Envios de 10 contagens por celular"), o.lotesPorCelular);
+    opcoes.AdicionarInteiro(QStringLiteral("instancias"), QStringLiteral("Instâncias do coletor sobre o mesmo banco"), o.instancias);
+    opcoes.AdicionarInteiro(QStringLiteral("processos"), QStringLiteral("Processos de cada instância do coletor"), o.processos);
+    opcoes.Ler(app);
+    o.posicoes = opcoes.Posicoes().constFirst();
+    o.celulares = opcoes.ListaInteiros(QStringLiteral("celulares"));
+    o.lotesPorCelular = opcoes.Inteiro(QStringLiteral("lotes"));
+    o.instancias = opcoes.Inteiro(QStringLiteral("instancias"));
+    o.processos = opcoes.Inteiro(QStringLiteral("processos"));
     // PostgreSQL is the engine several phones share; SQLite only when asked for.
+    const QList<Motor> pedidos = opcoes.Motores();
     o.motores = MotoresDoBench(pedidos.isEmpty() ? QList<Motor>{Motor::PostgreSQL} : pedidos, "bench-coletor");
     return o;
 }
@@ -292,7 +289,7 @@ Opcoes lerOpcoes(const QStringList &args)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const Opcoes o = lerOpcoes(app.arguments());
+    const Opcoes o = lerOpcoes(app);
     if (o.motores.isEmpty())
         return 1;
     try {

@@ -17,6 +17,7 @@
 #include "Erro.h"
 #include "Esquema.h"
 #include "Log.h"
+#include "OpcoesBench.h"
 #include "PastaPrograma.h"
 #include "RelogioSistema.h"
 #include "TInventario.h"
@@ -114,37 +115,20 @@ void executar(Motor motor, int posicoes, int consultas)
     });
 }
 
-[[noreturn]] void uso()
-{
-    std::fprintf(stderr, "uso: bench-contagem [--posicoes N] [--motor sqlite|postgresql] [--consultas Q]\n");
-    std::exit(2);
-}
-
 }
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int posicoes = 100000;
-    int consultas = 200;
-    QList<Motor> motores;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); i += 2) {
-        const QString &a = args.at(i);
-        const QString valor = i + 1 < args.size() ? args.at(i + 1) : QString();
-        bool ok = true;
-        if (a == u"--posicoes")
-            posicoes = valor.toInt(&ok);
-        else if (a == u"--consultas")
-            consultas = valor.toInt(&ok);
-        else if (a == u"--motor" && (valor == u"sqlite" || valor == u"postgresql"))
-            motores = {valor == u"sqlite" ? Motor::SQLite : Motor::PostgreSQL};
-        else
-            uso();
-        if (!ok || posicoes <= 0 || consultas <= 0)
-            uso();
-    }
-    motores = MotoresDoBench(motores, "bench-contagem");
+    OpcoesBench opcoes(QStringLiteral("bench-contagem"),
+                       QStringLiteral("Mede as consultas feitas enquanto uma contagem é digitada, num armazém gerado."));
+    opcoes.AdicionarPosicoes({100000});
+    opcoes.AdicionarMotor();
+    opcoes.AdicionarInteiro(QStringLiteral("consultas"), QStringLiteral("Vezes que cada consulta é feita"), 200);
+    opcoes.Ler(app);
+    const int posicoes = opcoes.Posicoes().constFirst();
+    const int consultas = opcoes.Inteiro(QStringLiteral("consultas"));
+    const QList<Motor> motores = MotoresDoBench(opcoes.Motores(), "bench-contagem");
     if (motores.isEmpty())
         return 2;
     try {

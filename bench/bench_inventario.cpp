@@ -21,6 +21,7 @@
 #include "Erro.h"
 #include "EstoqueMovimentado.h"
 #include "FinalizacaoInventario.h"
+#include "OpcoesBench.h"
 #include "THistorico.h"
 #include "TInventario.h"
 #include "TdmPrincipal.h"
@@ -382,45 +383,25 @@ void executar(Motor motor, int posicoes, int repeticoes, int estacoes)
     }
 }
 
-[[noreturn]] void uso()
-{
-    std::fprintf(stderr, "uso: bench-inventario [--posicoes N] [--motor sqlite|postgresql] [--repeticoes R] [--estacoes N]\n");
-    std::exit(2);
-}
-
 }
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QList<int> tamanhos{10000, 100000};
-    QList<Motor> motores;
-    int repeticoes = 3;
-    int estacoes = 0;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        const QString valor = i + 1 < args.size() ? args.at(i + 1) : QString();
-        bool ok = true;
-        if (a == u"--posicoes") {
-            tamanhos = {valor.toInt(&ok)};
-            ok = ok && tamanhos.front() > 0;
-        } else if (a == u"--motor" && (valor == u"sqlite" || valor == u"postgresql")) {
-            motores = {valor == u"sqlite" ? Motor::SQLite : Motor::PostgreSQL};
-        } else if (a == u"--estacoes") {
-            estacoes = valor.toInt(&ok);
-            ok = ok && estacoes > 0;
-        } else if (a == u"--repeticoes") {
-            repeticoes = valor.toInt(&ok);
-            ok = ok && repeticoes > 0;
-        } else {
-            uso();
-        }
-        if (!ok)
-            uso();
-        ++i;
-    }
-    motores = MotoresDoBench(motores, "bench-inventario");
+    OpcoesBench opcoes(QStringLiteral("bench-inventario"),
+                       QStringLiteral("Mede o trabalho em massa de um inventário geral em armazéns gerados."));
+    opcoes.AdicionarPosicoes({10000, 100000});
+    opcoes.AdicionarMotor();
+    opcoes.AdicionarInteiro(QStringLiteral("repeticoes"), QStringLiteral("Vezes que cada medida é repetida (vale a melhor)"), 3);
+    opcoes.AdicionarInteiro(QStringLiteral("estacoes"),
+                            QStringLiteral("Estações que gravam contagens ao mesmo tempo, medidas contra uma só (sem a opção, "
+                                           "essa medida não é feita)"),
+                            0);
+    opcoes.Ler(app);
+    const QList<int> tamanhos = opcoes.Posicoes();
+    const int repeticoes = opcoes.Inteiro(QStringLiteral("repeticoes"));
+    const int estacoes = opcoes.Informada(QStringLiteral("estacoes")) ? opcoes.Inteiro(QStringLiteral("estacoes")) : 0;
+    const QList<Motor> motores = MotoresDoBench(opcoes.Motores(), "bench-inventario");
     if (motores.isEmpty())
         return 2;
     try {

@@ -9,6 +9,7 @@
 
 #include "DefinicaoRelatorio.h"
 #include "DocumentoRelatorio.h"
+#include "OpcoesBench.h"
 #include "RenderizadorRelatorio.h"
 
 #include <QApplication>
@@ -142,11 +143,12 @@ void somentePdfWriter(const ResultSet &r, const QString &caminho)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QList<int> tamanhos{10000, 100000};
-    const QStringList args = app.arguments();
-    const int i = args.indexOf(QStringLiteral("--linhas"));
-    if (i > 0 && i + 1 < args.size())
-        tamanhos = {args.at(i + 1).toInt()};
+    OpcoesBench opcoes(QStringLiteral("bench-relatorio"),
+                       QStringLiteral("Mede o motor de relatórios (paginação + PDF) contra o QPdfWriter sozinho."));
+    opcoes.AdicionarInteiro(QStringLiteral("linhas"), QStringLiteral("Linhas do relatório (sem a opção, 10000 e 100000)"), 0);
+    opcoes.Ler(app);
+    const QList<int> tamanhos =
+        opcoes.Informada(QStringLiteral("linhas")) ? QList<int>{opcoes.Inteiro(QStringLiteral("linhas"))} : QList<int>{10000, 100000};
 
     QTemporaryDir dir;
     for (const int linhas : tamanhos) {

@@ -15,6 +15,10 @@
 class THistorico;
 
 // A product kept in the warehouse, found by its code or by one of its bar codes.
+//
+// Split by concern: TProduto.cpp (picking addresses, checks and saving),
+// TProduto_Consultas.cpp (lookups), TProduto_Listas.cpp (search lists, lots and stock
+// addresses), TProduto_Relatorios.cpp (the lists behind reports).
 class TProduto : public TPadrao
 {
 public:

@@ -18,8 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "ApoioEscopo.h"
 #include "BotaoImagem.h"
-#include "PaginaEscopo_Apoio.h"
 #include "RotuloLink.h"
 #include "TFrmEnderecoPesquisar.h"
 

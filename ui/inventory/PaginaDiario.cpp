@@ -6,7 +6,7 @@
 #include "Funcoes.h"
 #include "GradeResultSet.h"
 #include "Mensagens.h"
-#include "PaginaEscopo_Apoio.h"
+#include "ApoioEscopo.h"
 #include "RotuloLink.h"
 #include "TEnderecoSetor.h"
 #include "TInventario.h"

@@ -1,10 +1,10 @@
 #include "PaginaEnderecos.h"
 
+#include "ApoioEscopo.h"
 #include "BotaoImagem.h"
 #include "ContextoInventario.h"
 #include "GradeEscopo.h"
 #include "Mensagens.h"
-#include "PaginaEscopo_Apoio.h"
 #include "RotuloLink.h"
 
 #include <QComboBox>

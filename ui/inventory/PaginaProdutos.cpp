@@ -1,10 +1,10 @@
 #include "PaginaProdutos.h"
 
+#include "ApoioEscopo.h"
 #include "ContextoInventario.h"
 #include "GradeEscopo.h"
 #include "InventarioCodigos.h"
 #include "Mensagens.h"
-#include "PaginaEscopo_Apoio.h"
 #include "TInventario.h"
 
 #include <QEvent>

@@ -2,12 +2,12 @@
 
 #include "ContextoInventario.h"
 #include "GradeResultSet.h"
+#include "LinkRelatorio.h"
 #include "ServicoRelatorios.h"
 #include "TInventario.h"
 #include "TfrmPadrao.h"
 
 #include <QHash>
-#include <QPushButton>
 
 #include <memory>
 
@@ -27,34 +27,12 @@ class PaginaDiario;
 class PaginaEnderecos;
 class PaginaProdutos;
 
-// A report link of the information panel: blue text; while hovered (and enabled) the hand
-// cursor and purple underlined text, the colour it had coming back on leaving; a click
-// turns it red and emits clicked().
-class LinkRelatorio : public QPushButton
-{
-    Q_OBJECT
-
-public:
-    LinkRelatorio(const QString &texto, const QString &nome, QWidget *pai);
-    QColor Cor() const { return m_cor; }
-    bool Sublinhado() const { return m_sublinhado; }
-
-protected:
-    void enterEvent(QEnterEvent *evento) override;
-    void leaveEvent(QEvent *evento) override;
-
-private:
-    void aplicarAparencia();
-    QColor m_cor;
-    QColor cActive;
-    bool m_sublinhado = false;
-};
-
 // The inventory workbench: the one window in which inventories of every kind are created,
 // given a scope, counted, given divergence reasons, finished and cancelled. Opened in one of
 // the five modes of TTipoInventario; the pages plug in through ContextoInventario.
 //
-// Split by concern: TFrmInventario.cpp (layout and life cycle), TFrmInventario_Regras.cpp
+// Split by concern: TFrmInventario.cpp (life cycle), TFrmInventario_Construcao.cpp (the
+// header, the information panel and the pages), TFrmInventario_Regras.cpp
 // (kind and status rules, showing an inventory), TFrmInventario_Itens.cpp (items page,
 // filters, colours, item menu, "Contagem do Item", report links), TFrmInventario_Divergencia.cpp
 // (reasons, finishing, cancelling), TFrmInventario_Salvar.cpp (the save step).

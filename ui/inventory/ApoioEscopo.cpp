@@ -1,4 +1,4 @@
-#include "PaginaEscopo_Apoio.h"
+#include "ApoioEscopo.h"
 
 #include "BotaoImagem.h"
 
