@@ -24,7 +24,7 @@ const TPadrao &padrao()
     return p;
 }
 
-QString SqlTotaisIniciais(const SqlDialect &dialeto, bool escopoProduto, bool iniciarContagem)
+QString SqlTotaisIniciais(const SqlDialect &dialeto, bool escopoProduto, int statusAtual)
 {
     // Stock rows lying in the scope, and their units; the whole-stock figures beside them.
     const QString escopo = escopoProduto
@@ -36,13 +36,13 @@ QString SqlTotaisIniciais(const SqlDialect &dialeto, bool escopoProduto, bool in
                                                 "    where edc.CodInventario = :pCodInventario");
     const QString tabelaEscopo = escopoProduto ? QStringLiteral("InventarioProduto") : QStringLiteral("InventarioEndereco");
     return QStringLiteral("update Inventario set\n  Inicio = ") + dialeto.agora()
-           + (iniciarContagem ? QStringLiteral("\n  , Status = 1") : QString())
            + QStringLiteral("\n  , QtdProdIniInv = (select count(est.COD_PROD) ") + escopo
            + QStringLiteral(")\n  , QtdUnidIniInv = (select sum(coalesce(est.QUANTIDADE, 0)) ") + escopo
            + QStringLiteral(")\n  , QtdProdIniEst = (select count(distinct COD_PROD) from ESTOQUE)"
                             "\n  , QtdUnidIniEst = (select sum(QUANTIDADE) from ESTOQUE)"
-                            "\nwhere CodInventario = :pCodInventario and Status = 0"
-                            "\n  and exists (select 1 from ")
+                            "\nwhere CodInventario = :pCodInventario and Status = ")
+           + QString::number(statusAtual)
+           + QStringLiteral("\n  and exists (select 1 from ")
            + tabelaEscopo + QStringLiteral(" esc where esc.CodInventario = :pCodInventario)");
 }
 
@@ -201,7 +201,7 @@ int TInventario::Salvar(THistorico &pHistorico)
         novo = c.Escalar(QStringLiteral("select max(CodInventario) as CodInventario from Inventario where Usuario = :pUsuario"),
                          {{"pUsuario", Usuario}}, 0)
                    .toInt();
-    const QString sql = SqlTotaisIniciais(c.dialeto(), false, false);
+    const QString sql = SqlTotaisIniciais(c.dialeto(), false, StatusAberto);
     registrarScriptDesenvolvimento(QStringLiteral("AtualizaInventario.Sql"), sql);
     try {
         Transacao t(c);

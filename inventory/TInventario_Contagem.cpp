@@ -133,13 +133,14 @@ std::vector<bool> TInventario::SalvarContagens(Conexao &pConexao, int pCodInvent
             Transacao t(c);
             // The start of counting needs no key: it runs before the batch takes the lock.
             const SituacaoInventario inv = SituacaoParaContagem(c, pCodInventario);
-            if (inv.Status == StatusAberto) {
-                c.Executar(SqlTotaisIniciais(c.dialeto(), EscopoDeProduto(inv.Tipo), true), {{"pCodInventario", pCodInventario}});
-                // Counting starts even when the scope has no rows to total.
-                c.Executar(QStringLiteral("update Inventario set Inicio = ") + c.dialeto().agora()
-                               + QStringLiteral(", Status = 1 where CodInventario = :pCodInventario and Status = 0"),
-                           {{"pCodInventario", pCodInventario}});
-            }
+            // Only the station that moves the inventory to counting totals its start: the
+            // others wait for its row, find the inventory started and go on to their counts.
+            if (inv.Status == StatusAberto
+                && c.ExecutarContando(QStringLiteral("update Inventario set Inicio = ") + c.dialeto().agora()
+                                          + QStringLiteral(", Status = 1 where CodInventario = :pCodInventario and Status = 0"),
+                                      {{"pCodInventario", pCodInventario}})
+                       > 0)
+                c.Executar(SqlTotaisIniciais(c.dialeto(), EscopoDeProduto(inv.Tipo), StatusEmContagem), {{"pCodInventario", pCodInventario}});
             fechadas = LoteDeContagens(c, pCodInventario, false, pUsuario.left(TamanhoUsuario)).Gravar(pContagens);
             t.Commit();
         });

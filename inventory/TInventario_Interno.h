@@ -16,11 +16,10 @@ namespace InventarioInterno {
 const TPadrao &padrao();
 
 
-// Statement moving an open inventory (:pCodInventario, Status 0) to its start: Inicio = now
-// and the start totals over the stock of its addresses (or of its products when
-// escopoProduto), and Status = 1 when iniciarContagem. An inventory without scope rows of
-// that kind is left as it is.
-QString SqlTotaisIniciais(const SqlDialect &dialeto, bool escopoProduto, bool iniciarContagem);
+// Statement giving an inventory (:pCodInventario) still in statusAtual its start: Inicio =
+// now and the start totals over the stock of its addresses (or of its products when
+// escopoProduto). An inventory without scope rows of that kind is left as it is.
+QString SqlTotaisIniciais(const SqlDialect &dialeto, bool escopoProduto, int statusAtual);
 
 // The status statement of AlterarStatus on the given connection (inside the caller's
 // transaction): status 1 also sets Inicio while the inventory is still open.
