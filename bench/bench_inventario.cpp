@@ -34,6 +34,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <latch>
 #include <mutex>
 #include <thread>
 
@@ -230,31 +231,38 @@ double contarComEstacoes(const ArmazemBench &ambiente, const std::vector<Contage
     std::atomic<int> falhas{0};
     std::mutex trava;
     QList<double> tempos; // of each batch
-    const qint64 ms = medir([&] {
-        std::vector<std::thread> threads;
-        for (int e = 0; e < estacoes; ++e)
-            threads.emplace_back([&, e] {
-                auto conexao = Conexao::conectar(ambiente.Dados(), QStringLiteral("estacao%1").arg(e));
-                const size_t passo = ContagensPorLote * static_cast<size_t>(estacoes);
-                for (size_t inicio = ContagensPorLote * static_cast<size_t>(e); inicio < contagens.size(); inicio += passo) {
-                    const size_t fim = std::min(contagens.size(), inicio + ContagensPorLote);
-                    const std::vector<ContagemPendente> lote(contagens.begin() + static_cast<long>(inicio),
-                                                             contagens.begin() + static_cast<long>(fim));
-                    // A station resends a failed batch, as its user would.
-                    for (;;) {
-                        try {
-                            QElapsedTimer relogio;
-                            relogio.start();
-                            TInventario::SalvarContagens(*conexao, codigo, lote, QStringLiteral("estacao%1").arg(e));
-                            const std::lock_guard<std::mutex> g(trava);
-                            tempos << static_cast<double>(relogio.nsecsElapsed()) / 1e6;
-                            break;
-                        } catch (const Erro &) {
-                            ++falhas;
-                        }
+    // Stations are logged in before the clock starts: it times storing, not connecting.
+    std::latch conectadas(estacoes);
+    std::latch largada(1);
+    std::vector<std::thread> threads;
+    for (int e = 0; e < estacoes; ++e)
+        threads.emplace_back([&, e] {
+            auto conexao = Conexao::conectar(ambiente.Dados(), QStringLiteral("estacao%1").arg(e));
+            conectadas.count_down();
+            largada.wait();
+            const size_t passo = ContagensPorLote * static_cast<size_t>(estacoes);
+            for (size_t inicio = ContagensPorLote * static_cast<size_t>(e); inicio < contagens.size(); inicio += passo) {
+                const size_t fim = std::min(contagens.size(), inicio + ContagensPorLote);
+                const std::vector<ContagemPendente> lote(contagens.begin() + static_cast<long>(inicio),
+                                                         contagens.begin() + static_cast<long>(fim));
+                // A station resends a failed batch, as its user would.
+                for (;;) {
+                    try {
+                        QElapsedTimer relogio;
+                        relogio.start();
+                        TInventario::SalvarContagens(*conexao, codigo, lote, QStringLiteral("estacao%1").arg(e));
+                        const std::lock_guard<std::mutex> g(trava);
+                        tempos << static_cast<double>(relogio.nsecsElapsed()) / 1e6;
+                        break;
+                    } catch (const Erro &) {
+                        ++falhas;
                     }
                 }
-            });
+            }
+        });
+    conectadas.wait();
+    const qint64 ms = medir([&] {
+        largada.count_down();
         for (std::thread &t : threads)
             t.join();
     });
