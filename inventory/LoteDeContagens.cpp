@@ -43,6 +43,14 @@ size_t qHash(const Chave &chave, size_t semente = 0)
     return qHashMulti(semente, chave.produto, chave.localizacao, chave.lote);
 }
 
+// A statement over the items whose codes are the rows: "with itm (CodInventarioItem) as
+// (rows) <inicio> in (select CodInventarioItem from itm)".
+QString sobreCodigos(const QString &linhas, const QString &inicio)
+{
+    return QStringLiteral("with itm (CodInventarioItem) as (") + linhas + QStringLiteral(")\n") + inicio
+           + QStringLiteral(" in (select CodInventarioItem from itm)");
+}
+
 Chave chaveDaLinha(const ContagemPendente &linha)
 {
     return Chave{linha.CodProduto, NaoNulo(linha.Localizacao.trimmed()), NaoNulo(linha.Lote.trimmed())};
@@ -140,9 +148,8 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
         codigosExistentes.Abrir(
             m_c,
             [](const QString &linhas) -> QString {
-                return QStringLiteral("with itm (CodInventarioItem) as (") + linhas
-                       + QStringLiteral(")\nselect CodInventarioItem, NumeroContagem, QtdContagem from InventarioContagem"
-                                        " where CodInventarioItem in (select CodInventarioItem from itm)");
+                return sobreCodigos(linhas, QStringLiteral("select CodInventarioItem, NumeroContagem, QtdContagem from InventarioContagem"
+                                                           " where CodInventarioItem"));
             },
             {},
             [&](ResultSet &rs) {
@@ -242,16 +249,15 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
         const QString motivo = m_limparMotivo ? QStringLiteral(", CdHistorico = NULL") : QString();
         // The batch's counts took the highest codes: the item's latest is its new standing count.
         permanentesTrocadas.Executar(m_c, [&](const QString &linhas) -> QString {
-            return QStringLiteral("with itm (CodInventarioItem) as (") + linhas
-                   + QStringLiteral(")\nupdate InventarioContagemFinal set CodContagem = (select max(cnt.CodContagem) from InventarioContagem cnt"
-                                    " where cnt.CodInventarioItem = InventarioContagemFinal.CodInventarioItem)")
-                   + motivo + QStringLiteral("\nwhere CodInventarioItem in (select CodInventarioItem from itm)");
+            return sobreCodigos(linhas, QStringLiteral("update InventarioContagemFinal set CodContagem = (select max(cnt.CodContagem)"
+                                                       " from InventarioContagem cnt"
+                                                       " where cnt.CodInventarioItem = InventarioContagemFinal.CodInventarioItem)")
+                                            + motivo + QStringLiteral("\nwhere CodInventarioItem"));
         });
     }
     if (!fechados.Vazia())
         fechados.Executar(m_c, [](const QString &linhas) -> QString {
-            return QStringLiteral("with itm (CodInventarioItem) as (") + linhas
-                   + QStringLiteral(")\nupdate InventarioItem set Status = 2 where CodInventarioItem in (select CodInventarioItem from itm)");
+            return sobreCodigos(linhas, QStringLiteral("update InventarioItem set Status = 2 where CodInventarioItem"));
         });
     estoqueNaContagem.Gravar();
 
