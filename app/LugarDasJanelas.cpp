@@ -23,7 +23,7 @@ Qt::WindowFlags LugarDasJanelas::Bordas()
 
 QString LugarDasJanelas::Nome(const QWidget *janela) { return QString::fromLatin1(janela->metaObject()->className()); }
 
-void LugarDasJanelas::Colocar(QMdiSubWindow *moldura)
+void LugarDasJanelas::Colocar(QMdiSubWindow *moldura, QSize pDesenhado)
 {
     QWidget *janela = moldura->widget();
     if (!janela)
@@ -34,8 +34,8 @@ void LugarDasJanelas::Colocar(QMdiSubWindow *moldura)
     if (lembrada.Valida()) {
         alvo = lembrada.normal;
     } else {
-        // The preferred size of what it holds, or its own when it has no layout.
-        const QSize conteudo = janela->layout() ? janela->sizeHint().expandedTo(janela->size()) : janela->size();
+        // Its own size, or the preferred size of what it holds when that is larger.
+        const QSize conteudo = janela->layout() ? janela->sizeHint().expandedTo(pDesenhado) : pDesenhado;
         alvo = QRect(moldura->pos(), moldura->size() - janela->size() + conteudo);
     }
     alvo.setSize(alvo.size().boundedTo(area.size()).expandedTo(moldura->minimumSizeHint().boundedTo(area.size())));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 class QMdiArea;
@@ -22,7 +23,8 @@ public:
     // The frame's buttons of a child window: system menu, minimise, maximise, close.
     static Qt::WindowFlags Bordas();
     // A child window just added and shown in its frame.
-    void Colocar(QMdiSubWindow *moldura);
+    // pDesenhado: the size the window gave itself before the frame took it (empty if none).
+    void Colocar(QMdiSubWindow *moldura, QSize pDesenhado);
     // The name a window is remembered by: its class.
     static QString Nome(const QWidget *janela);
 

@@ -80,6 +80,8 @@ QMdiSubWindow *TfrmPadraoPrincipal::MostrarComoFilha(QWidget *janela)
 {
     auto *moldura = qobject_cast<QMdiSubWindow *>(janela->parentWidget());
     const bool nova = !moldura;
+    // The size the window gave itself, if any, before the frame shrinks it to its preferred one.
+    const QSize desenhado = janela->testAttribute(Qt::WA_Resized) ? janela->size() : QSize();
     if (nova) {
         moldura = mdiPrincipal->addSubWindow(janela, LugarDasJanelas::Bordas());
         moldura->setAttribute(Qt::WA_DeleteOnClose);
@@ -90,7 +92,7 @@ QMdiSubWindow *TfrmPadraoPrincipal::MostrarComoFilha(QWidget *janela)
     janela->show();
     if (nova) {
         moldura->show();
-        m_lugares->Colocar(moldura);
+        m_lugares->Colocar(moldura, desenhado);
     } else if (moldura->isMinimized()) {
         moldura->showNormal();
     }

@@ -64,6 +64,9 @@ TFrmRelBase::TFrmRelBase(const QString &pCaption, QWidget *pai) : QDialog(pai)
     layout->addWidget(PnHeader);
     layout->addLayout(FFiltros, 1);
     layout->addLayout(botoes);
+    // Room for a filter list and its names at first opening; a window with a size of its
+    // own sets it after this, and the size the user leaves is remembered.
+    resize(520, 420);
 
     // Creation: the title label shows the caption.
     LblForm->setText(pCaption);

@@ -608,6 +608,22 @@ private Q_SLOTS:
         QCOMPARE(moldura->size(), cliente.size());
     }
 
+    // A window that gives itself a size opens at that size, not shrunk to its preferred one.
+    void janelaAbreNoTamanhoQueSeDeu()
+    {
+        logado();
+        m_principal->resize(1280, 800);
+        QCoreApplication::processEvents();
+        m_principal->RegistrarJanela(QStringLiteral("Media"), [] {
+            auto *janela = new TfrmFilha({aPesquisar});
+            janela->resize(600, 400);
+            return janela;
+        });
+        const QWidget *janela = m_principal->AbrirUnica(QStringLiteral("Media"), false);
+        QVERIFY2(janela->width() >= 600 && janela->height() >= 400,
+                 qPrintable(QStringLiteral("%1x%2").arg(janela->width()).arg(janela->height())));
+    }
+
     // Qt's own dialogs and buttons speak Portuguese.
     void traducoesDoQt()
     {
