@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 
 #include <memory>
+#include <optional>
 
 using EntradaColetor::LinhaContagem;
 
@@ -207,6 +208,30 @@ QJsonObject ContagemColetor::Conferir(int inventario, const LinhaContagem &linha
                        {QStringLiteral("quantidade"), r.contagem.QtdContagem}};
 }
 
+QByteArray ContagemColetor::respostaGravada(const EntradaColetor::EnvioContagens &envio, const std::vector<Resolvida> &linhas,
+                                             const std::vector<ContagemPendente> &contagens, const std::vector<bool> &fechadas)
+{
+    QHash<QString, bool> fechadaPorChave; // a repeated line shares its item with the line kept
+    for (size_t i = 0; i < contagens.size(); ++i)
+        fechadaPorChave.insert(chave(contagens[i]), fechadas[i]);
+    QJsonArray respostas;
+    for (size_t i = 0; i < envio.linhas.size(); ++i) {
+        const ContagemPendente &k = linhas[i].contagem;
+        respostas.append(QJsonObject{
+            {QStringLiteral("produto"), k.CodProduto == 0 ? QJsonValue() : QJsonValue(QString::number(k.CodProduto))},
+            {QStringLiteral("nome"), linhas[i].nomeProduto},
+            {QStringLiteral("endereco"), k.Localizacao},
+            {QStringLiteral("lote"), k.Lote},
+            {QStringLiteral("quantidade"), k.QtdContagem},
+            {QStringLiteral("resultado"), fechadaPorChave.value(chave(k)) ? QStringLiteral("fechado") : QStringLiteral("recontar")}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("id"), envio.id},
+                                     {QStringLiteral("inventario"), envio.inventario},
+                                     {QStringLiteral("situacao"), QStringLiteral("gravado")},
+                                     {QStringLiteral("linhas"), respostas}})
+        .toJson(QJsonDocument::Compact);
+}
+
 ContagemColetor::Resultado ContagemColetor::Gravar(const EntradaColetor::EnvioContagens &envio, int cdUsuario, const QString &nomeUsuario)
 {
     Conexao &c = Banco::principal();
@@ -241,34 +266,22 @@ ContagemColetor::Resultado ContagemColetor::Gravar(const EntradaColetor::EnvioCo
         contagens.push_back(linhas[i].contagem);
 
     try {
-        Transacao t(c);
-        c.ReservarChaves();
-        // Another instance may have stored the same batch meanwhile: the key lock orders us.
-        if (const auto anterior = TColetorEnvio::Pegar(c, envio.id))
-            return repetido(*anterior);
-        const std::vector<bool> fechadas = TInventario::SalvarContagens(c, envio.inventario, contagens, nomeUsuario);
-        QHash<QString, bool> fechadaPorChave; // a repeated line shares its item with the line kept
-        for (size_t i = 0; i < contagens.size(); ++i)
-            fechadaPorChave.insert(chave(contagens[i]), fechadas[i]);
-        QJsonArray respostas;
-        for (size_t i = 0; i < envio.linhas.size(); ++i) {
-            const ContagemPendente &k = linhas[i].contagem;
-            respostas.append(QJsonObject{
-                {QStringLiteral("produto"), k.CodProduto == 0 ? QJsonValue() : QJsonValue(QString::number(k.CodProduto))},
-                {QStringLiteral("nome"), linhas[i].nomeProduto},
-                {QStringLiteral("endereco"), k.Localizacao},
-                {QStringLiteral("lote"), k.Lote},
-                {QStringLiteral("quantidade"), k.QtdContagem},
-                {QStringLiteral("resultado"), fechadaPorChave.value(chave(k)) ? QStringLiteral("fechado") : QStringLiteral("recontar")}});
-        }
-        const QByteArray resposta = QJsonDocument(QJsonObject{{QStringLiteral("id"), envio.id},
-                                                              {QStringLiteral("inventario"), envio.inventario},
-                                                              {QStringLiteral("situacao"), QStringLiteral("gravado")},
-                                                              {QStringLiteral("linhas"), respostas}})
-                                        .toJson(QJsonDocument::Compact);
-        TColetorEnvio::Gravar(c, envio.id, TColetorEnvio::Envio{envio.inventario, cdUsuario, resposta}, static_cast<int>(contagens.size()));
-        t.Commit();
-        return Resultado{resposta, false};
+        std::optional<Resultado> resultado;
+        c.ExecutarRepetindo([&] {
+            Transacao t(c);
+            const std::vector<bool> fechadas = TInventario::SalvarContagens(c, envio.inventario, contagens, nomeUsuario);
+            // The batch holds the key lock now: another instance that stored this same batch
+            // meanwhile has committed, and its record is seen here.
+            if (const auto anterior = TColetorEnvio::Pegar(c, envio.id)) {
+                resultado = repetido(*anterior); // our counts roll back with the transaction
+                return;
+            }
+            const QByteArray resposta = respostaGravada(envio, linhas, contagens, fechadas);
+            TColetorEnvio::Gravar(c, envio.id, TColetorEnvio::Envio{envio.inventario, cdUsuario, resposta}, static_cast<int>(contagens.size()));
+            t.Commit();
+            resultado = Resultado{resposta, false};
+        });
+        return *resultado;
     } catch (const ErroBanco &) {
         throw; // the service answers a database failure as an error to retry
     } catch (const Erro &e) {

@@ -66,6 +66,9 @@ private:
     const Escopo &escopo(int inventario, int tipo);
     void conferirPallet(ConsultasDoEnvio &consultas, const std::vector<Resolvida> &lote, size_t indice);
     static std::vector<size_t> semRepeticao(const std::vector<Resolvida> &linhas);
+    // The answer of a stored batch: every line sent, with whether its item is now closed.
+    static QByteArray respostaGravada(const EntradaColetor::EnvioContagens &envio, const std::vector<Resolvida> &linhas,
+                                      const std::vector<ContagemPendente> &contagens, const std::vector<bool> &fechadas);
 
     const RelogioColetor &m_relogio;
     QHash<int, Escopo> m_escopos; // cache of scope lists, a few seconds old at most

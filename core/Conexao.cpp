@@ -84,3 +84,8 @@ void Conexao::ReservarChaves()
     m_sessao->executarDireto(bloqueio);
     m_chavesReservadas = true;
 }
+
+bool Conexao::LeiturasSobReserva() const
+{
+    return m_chavesReservadas || dialeto().bloqueioChaves().isEmpty();
+}

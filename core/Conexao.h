@@ -51,10 +51,16 @@ public:
     // transaction waits for the module's lock, held until commit or rollback, so our own
     // stations queue instead of colliding; on SQLite the write transaction already does.
     void ReservarChaves();
+    // Whether what this transaction reads now is what it writes against: the keys are
+    // reserved, or the engine lets only one writing transaction run at a time.
+    bool LeiturasSobReserva() const;
     // Runs `transacao` (which opens and commits its own Transacao) and runs it again, a few
     // times, when it failed on a key another module allocated meanwhile
     // (ErroBanco::colisaoDeChave). Inside an outer transaction it runs once.
     void ExecutarRepetindo(const std::function<void()> &transacao);
+    // Whether ExecutarRepetindo is running its transaction again after a collision: what
+    // read before the key lock and collided then reads under it.
+    bool RepetindoTransacao() const { return m_repetindo; }
     // Transactions repeated so far by ExecutarRepetindo, in this process (benchmarks).
     static qint64 RepeticoesPorColisao();
 
@@ -82,6 +88,7 @@ private:
     int m_nivelTransacao = 0;
     bool m_rollbackPendente = false;
     bool m_chavesReservadas = false;
+    bool m_repetindo = false;
     QHash<QString, SqlPreparado> m_preparados;
 };
 

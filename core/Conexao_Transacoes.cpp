@@ -19,13 +19,22 @@ qint64 Conexao::RepeticoesPorColisao() { return repeticoes.load(); }
 
 void Conexao::ExecutarRepetindo(const std::function<void()> &transacao)
 {
+    if (EmTransacao()) {
+        transacao(); // the outer transaction is the one to repeat
+        return;
+    }
     constexpr int Tentativas = 8;
     for (int tentativa = 1;; ++tentativa) {
         try {
+            m_repetindo = tentativa > 1;
+            const struct Fim {
+                bool &repetindo;
+                ~Fim() { repetindo = false; }
+            } fim{m_repetindo};
             transacao();
             return;
         } catch (const ErroBanco &e) {
-            if (EmTransacao() || !e.colisaoDeChave() || tentativa >= Tentativas)
+            if (!e.colisaoDeChave() || tentativa >= Tentativas)
                 throw;
             ++repeticoes;
             LogWarn(QStringLiteral("Chave ") + e.restricao() + QStringLiteral(" tomada por outro processo; repetindo a transação (")

@@ -19,8 +19,10 @@ ErroBanco::ErroBanco(const QString &mensagem, QString sql, QString estadoSql, QS
 bool ErroBanco::colisaoDeChave() const
 {
     // The primary keys this module allocates as highest + 1 (other modules do the same
-    // without taking our lock).
+    // without taking our lock), and the keys a count batch read before the lock claims.
     static const QStringList chaves{
+        QStringLiteral("uq_inventarioitem"),   QStringLiteral("uq_inventariocontagem_numero"),
+        QStringLiteral("inventariocontagemfinal_pkey"),
         QStringLiteral("inventario_pkey"),     QStringLiteral("inventarioitem_pkey"),
         QStringLiteral("inventariocontagem_pkey"), QStringLiteral("ajuste_pkey"),
         QStringLiteral("tbusuario_pkey"),      QStringLiteral("tbusuarioperfil_pkey"),

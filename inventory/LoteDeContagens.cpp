@@ -71,6 +71,85 @@ struct Item
     bool permanenteNova = false;         // its row is created (the item's first count)
 };
 
+// What the batch read of its items before writing: the items found, by key.
+struct LeituraDosItens
+{
+    QHash<Chave, Item> existentes;
+    LinhasDeValores conferencia{{QStringLiteral("INTEGER"), QStringLiteral("BIGINT"), QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR")}};
+};
+
+// The items of the keys, then their counts so far: one statement per table. Each key finds
+// its item through the table's unique key, one lookup per key, so that the cost follows
+// the batch and not the inventory, whatever statistics the tables have.
+LeituraDosItens lerItens(Conexao &c, int codInventario, const LinhasDeValores &chaves)
+{
+    LeituraDosItens leitura;
+    QHash<int, Chave> chavePorCodigo;
+    LinhasDeValores codigos({QStringLiteral("INTEGER")});
+    chaves.Abrir(
+        c,
+        [](const QString &linhas) -> QString {
+            const QString item = QStringLiteral("from InventarioItem itm where itm.CodInventario = :pCodInventario"
+                                                " and itm.CodProduto = chv.CodProduto and itm.Localizacao = chv.Localizacao"
+                                                " and itm.Lote = chv.Lote");
+            return QStringLiteral("with chv (CodProduto, Localizacao, Lote) as (") + linhas
+                   + QStringLiteral(")\nselect chv.CodProduto, chv.Localizacao, chv.Lote,\n    (select itm.CodInventarioItem ") + item
+                   + QStringLiteral(") as CodInventarioItem,\n    (select itm.QtdEstoque ") + item
+                   + QStringLiteral(") as QtdEstoque,\n    (select itm.Status ") + item + QStringLiteral(") as Status\nfrom chv");
+        },
+        {{"pCodInventario", codInventario}},
+        [&](ResultSet &rs) {
+            for (rs.First(); !rs.Eof(); rs.Next()) {
+                if (rs.IsNull(QStringLiteral("CodInventarioItem")))
+                    continue; // a new item
+                const Chave chave{rs.AsInt64(QStringLiteral("CodProduto")), rs.AsString(QStringLiteral("Localizacao")),
+                                  rs.AsString(QStringLiteral("Lote"))};
+                Item &item = leitura.existentes[chave];
+                item.codigo = rs.AsInteger(QStringLiteral("CodInventarioItem"));
+                item.qtdEstoque = rs.AsInteger(QStringLiteral("QtdEstoque"));
+                item.jaFechado = rs.AsInteger(QStringLiteral("Status")) == InventarioCodigos::ItemFechado;
+                chavePorCodigo.insert(item.codigo, chave);
+                codigos.Adicionar({item.codigo});
+                leitura.conferencia.Adicionar({item.codigo, chave.produto, chave.localizacao, chave.lote});
+            }
+        });
+    if (!codigos.Vazia())
+        codigos.Abrir(
+            c,
+            [](const QString &linhas) -> QString {
+                return sobreCodigos(linhas, QStringLiteral("select CodInventarioItem, NumeroContagem, QtdContagem from InventarioContagem"
+                                                           " where CodInventarioItem"));
+            },
+            {},
+            [&](ResultSet &rs) {
+                for (rs.First(); !rs.Eof(); rs.Next()) {
+                    Item &item = leitura.existentes[chavePorCodigo.value(rs.AsInteger(QStringLiteral("CodInventarioItem")))];
+                    item.quantidades.insert(rs.AsInteger(QStringLiteral("QtdContagem")));
+                    item.maiorNumero = std::max(item.maiorNumero, rs.AsInteger(QStringLiteral("NumeroContagem")));
+                }
+            });
+    return leitura;
+}
+
+// Whether every item read is still there under the same key. A count another station
+// stored meanwhile needs no look: the batch's count numbers and new items then collide on
+// their unique keys and the transaction is repeated. Items removed with their counts (and a
+// code given again to another key) leave nothing to collide with: they are looked for here.
+bool itensAindaValem(Conexao &c, int codInventario, const LeituraDosItens &leitura)
+{
+    qint64 achados = 0;
+    leitura.conferencia.Abrir(
+        c,
+        [](const QString &linhas) -> QString {
+            return QStringLiteral("with lid (CodInventarioItem, CodProduto, Localizacao, Lote) as (") + linhas
+                   + QStringLiteral(")\nselect count(*) as Achados from lid where exists (select 1 from InventarioItem itm"
+                                    " where itm.CodInventarioItem = lid.CodInventarioItem and itm.CodInventario = :pCodInventario"
+                                    " and itm.CodProduto = lid.CodProduto and itm.Localizacao = lid.Localizacao and itm.Lote = lid.Lote)");
+        },
+        {{"pCodInventario", codInventario}}, [&](ResultSet &rs) { achados += rs.AsInt64(QStringLiteral("Achados")); });
+    return achados == leitura.conferencia.Linhas();
+}
+
 }
 
 LoteDeContagens::LoteDeContagens(Conexao &pConexao, int pCodInventario, bool pLimparMotivo, const QString &pUsuario)
@@ -97,15 +176,6 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
 {
     for (const ContagemPendente &linha : pLinhas)
         ConferirLinha(linha);
-    // Waits for the stations ahead; a finish or cancel committed meanwhile is seen here.
-    m_c.ReservarChaves();
-    SituacaoParaContagem(m_c, m_codInventario);
-    if (pLinhas.empty())
-        return {};
-
-    // The items of the lines, then their counts so far: one statement per table. Each key
-    // finds its item through the table's unique key, one lookup per key, so that the cost
-    // follows the batch and not the inventory, whatever statistics the tables have.
     QHash<Chave, Item> itens;
     LinhasDeValores chaves({QStringLiteral("BIGINT"), QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR")});
     for (const ContagemPendente &linha : pLinhas) {
@@ -115,50 +185,24 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
             chaves.Adicionar({chave.produto, chave.localizacao, chave.lote});
         }
     }
-    QHash<Chave, Item> existentes;
-    QHash<int, Chave> chavePorCodigo;
-    LinhasDeValores codigosExistentes({QStringLiteral("INTEGER")});
-    chaves.Abrir(
-        m_c,
-        [](const QString &linhas) -> QString {
-            const QString item = QStringLiteral("from InventarioItem itm where itm.CodInventario = :pCodInventario"
-                                                " and itm.CodProduto = chv.CodProduto and itm.Localizacao = chv.Localizacao"
-                                                " and itm.Lote = chv.Lote");
-            return QStringLiteral("with chv (CodProduto, Localizacao, Lote) as (") + linhas
-                   + QStringLiteral(")\nselect chv.CodProduto, chv.Localizacao, chv.Lote,\n    (select itm.CodInventarioItem ") + item
-                   + QStringLiteral(") as CodInventarioItem,\n    (select itm.QtdEstoque ") + item
-                   + QStringLiteral(") as QtdEstoque,\n    (select itm.Status ") + item + QStringLiteral(") as Status\nfrom chv");
-        },
-        {{"pCodInventario", m_codInventario}},
-        [&](ResultSet &rs) {
-            for (rs.First(); !rs.Eof(); rs.Next()) {
-                if (rs.IsNull(QStringLiteral("CodInventarioItem")))
-                    continue; // a new item
-                const Chave chave{rs.AsInt64(QStringLiteral("CodProduto")), rs.AsString(QStringLiteral("Localizacao")),
-                                  rs.AsString(QStringLiteral("Lote"))};
-                Item &item = existentes[chave];
-                item.codigo = rs.AsInteger(QStringLiteral("CodInventarioItem"));
-                item.qtdEstoque = rs.AsInteger(QStringLiteral("QtdEstoque"));
-                item.jaFechado = rs.AsInteger(QStringLiteral("Status")) == InventarioCodigos::ItemFechado;
-                chavePorCodigo.insert(item.codigo, chave);
-                codigosExistentes.Adicionar({item.codigo});
-            }
-        });
-    if (!codigosExistentes.Vazia())
-        codigosExistentes.Abrir(
-            m_c,
-            [](const QString &linhas) -> QString {
-                return sobreCodigos(linhas, QStringLiteral("select CodInventarioItem, NumeroContagem, QtdContagem from InventarioContagem"
-                                                           " where CodInventarioItem"));
-            },
-            {},
-            [&](ResultSet &rs) {
-                for (rs.First(); !rs.Eof(); rs.Next()) {
-                    Item &item = existentes[chavePorCodigo.value(rs.AsInteger(QStringLiteral("CodInventarioItem")))];
-                    item.quantidades.insert(rs.AsInteger(QStringLiteral("QtdContagem")));
-                    item.maiorNumero = std::max(item.maiorNumero, rs.AsInteger(QStringLiteral("NumeroContagem")));
-                }
-            });
+
+    // The items are read before the key lock, so that other stations read theirs while one
+    // writes; the lock then covers only the check, the key allocation and the writes. A
+    // batch repeated after a collision reads under the lock, and cannot collide again.
+    if (m_c.RepetindoTransacao())
+        m_c.ReservarChaves();
+    const bool lidoSobReserva = m_c.LeiturasSobReserva();
+    LeituraDosItens leitura;
+    if (!pLinhas.empty())
+        leitura = lerItens(m_c, m_codInventario, chaves);
+    // Waits for the stations ahead; a finish or cancel committed meanwhile is seen here.
+    m_c.ReservarChaves();
+    SituacaoParaContagem(m_c, m_codInventario);
+    if (pLinhas.empty())
+        return {};
+    if (!lidoSobReserva && !leitura.conferencia.Vazia() && !itensAindaValem(m_c, m_codInventario, leitura))
+        leitura = lerItens(m_c, m_codInventario, chaves);
+    const QHash<Chave, Item> &existentes = leitura.existentes;
 
     // Keys as highest + 1, under the lock: items in the order they first appear, counts in
     // line order, as storing the lines one by one would give them.

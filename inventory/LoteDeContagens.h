@@ -14,10 +14,12 @@ class Conexao;
 // stock or when an earlier count has the same quantity; a closed item is never reopened.
 // The lines apply in order, exactly as if each were stored alone.
 //
-// The items and counts of all the lines are read in one statement, the rule is decided in
-// memory, and items, counts, standing counts, statuses and the stock under the counts are
-// written with one multi-row statement per table. The module's key lock is taken just
-// before that read, so a station holds it for the few statements of the batch.
+// The items and counts of all the lines are read in one statement per table, the rule is
+// decided in memory, and items, counts, standing counts, statuses and the stock under the
+// counts are written with one multi-row statement per table. On PostgreSQL the reads come
+// before the module's key lock: a station holds the lock only to check what it read, take
+// its keys and write. What another station stored meanwhile makes the writes collide on a
+// unique key, and the caller's ExecutarRepetindo runs the batch again.
 class LoteDeContagens
 {
 public:
@@ -27,8 +29,8 @@ public:
     // Refuses a bad line before anything is written ("Quantidade inválida!", ...).
     static void ConferirLinha(const ContagemPendente &pLinha);
 
-    // Stores the lines inside the caller's transaction: takes the key lock, checks that the
-    // inventory still takes counts, and writes. Answers, line by line, whether the line's
+    // Stores the lines inside the caller's transaction: reads, takes the key lock, checks
+    // that the inventory still takes counts, and writes. Answers, line by line, whether the line's
     // item is closed once the batch is stored.
     std::vector<bool> Gravar(const std::vector<ContagemPendente> &pLinhas);
 

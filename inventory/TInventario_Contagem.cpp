@@ -131,10 +131,13 @@ std::vector<bool> TInventario::SalvarContagens(Conexao &pConexao, int pCodInvent
     try {
         c.ExecutarRepetindo([&] {
             Transacao t(c);
-            // The start of counting needs no key: it runs before the batch takes the lock.
             const SituacaoInventario inv = SituacaoParaContagem(c, pCodInventario);
-            // Only the station that moves the inventory to counting totals its start: the
-            // others wait for its row, find the inventory started and go on to their counts.
+            // Only the station that moves the inventory to counting totals its start. The
+            // stations that found it open queue on the key lock first: an update that waited
+            // for the starting station's row would keep that row locked, unchanged, until its
+            // own batch commits, and the stations behind it would start one after another.
+            if (inv.Status == StatusAberto)
+                c.ReservarChaves();
             if (inv.Status == StatusAberto
                 && c.ExecutarContando(QStringLiteral("update Inventario set Inicio = ") + c.dialeto().agora()
                                           + QStringLiteral(", Status = 1 where CodInventario = :pCodInventario and Status = 0"),
@@ -144,6 +147,11 @@ std::vector<bool> TInventario::SalvarContagens(Conexao &pConexao, int pCodInvent
             fechadas = LoteDeContagens(c, pCodInventario, false, pUsuario.left(TamanhoUsuario)).Gravar(pContagens);
             t.Commit();
         });
+    } catch (const ErroBanco &e) {
+        // Inside the caller's transaction a collision is the caller's to repeat.
+        if (e.colisaoDeChave() && c.EmTransacao())
+            throw;
+        Falhar(e);
     } catch (const Erro &e) {
         Falhar(e);
     }

@@ -591,6 +591,70 @@ private Q_SLOTS:
         QCOMPARE(verificados, 2 * estacoes * rodadas + 2);
     }
 
+    // A batch reads its items before it waits for the key lock. What another station did
+    // meanwhile must still count: a count stored on the same item (the batch runs again
+    // and its count comes after it), or the item removed with its counts (the batch makes
+    // the item again, and leaves no count behind on the removed one).
+    void loteLidoAntesDaTravaVeOQueMudou_data()
+    {
+        QTest::addColumn<bool>("removido");
+        QTest::addColumn<int>("contagens");
+        QTest::addColumn<int>("status");
+        QTest::newRow("contada por outra estação") << false << 3 << 2;
+        QTest::newRow("removida por outra estação") << true << 1 << 1;
+    }
+    void loteLidoAntesDaTravaVeOQueMudou()
+    {
+        QFETCH(bool, removido);
+        QFETCH(int, contagens);
+        QFETCH(int, status);
+        inventario(1, 2, 0, {Pallet});
+        TInventario::SalvarContagens(1, {linha(100, Pallet, L1, 5, 3)}, QStringLiteral("ana"));
+
+        auto outra = BancoTeste::novaConexao(*amb, QStringLiteral("outra"));
+        outra->Begin();
+        outra->ReservarChaves();
+        std::vector<bool> fechadas;
+        QString erro;
+        std::thread estacao([&] {
+            try {
+                auto conexao = BancoTeste::novaConexao(*amb, QStringLiteral("estacao"));
+                fechadas = TInventario::SalvarContagens(*conexao, 1, {linha(100, Pallet, L1, 5, 4)}, QStringLiteral("bia"));
+            } catch (const Erro &e) {
+                erro = e.mensagem();
+            }
+        });
+        if (BancoTeste::motor() == Motor::PostgreSQL) {
+            // Wait until the station has read its item and waits for the lock.
+            for (int i = 0; i < 100 && outra->Escalar(QStringLiteral(
+                                           "select count(*) from pg_stat_activity where wait_event = 'advisory'"
+                                           " and datname = current_database()")).toInt() == 0; ++i)
+                QThread::msleep(50);
+        } else {
+            QThread::msleep(300);
+        }
+        if (removido) {
+            const QString itens = QStringLiteral(" where CodInventarioItem in (select CodInventarioItem from InventarioItem where CodInventario = 1)");
+            outra->Executar(QStringLiteral("delete from InventarioContagemFinal") + itens);
+            outra->Executar(QStringLiteral("delete from InventarioContagem") + itens);
+            outra->Executar(QStringLiteral("delete from InventarioItem where CodInventario = 1"));
+        } else {
+            TInventario::SalvarContagens(*outra, 1, {linha(100, Pallet, L1, 5, 4)}, QStringLiteral("caio"));
+        }
+        outra->Commit();
+        estacao.join();
+
+        QCOMPARE(erro, QString());
+        const Item depois = item(1, 100, Pallet, L1);
+        QCOMPARE(depois.contagens, contagens);
+        QCOMPARE(depois.status, status);
+        QCOMPARE(fechadas, std::vector<bool>{status == 2});
+        QCOMPARE(contar(QStringLiteral("select count(*) from InventarioContagem cnt where not exists"
+                                       " (select 1 from InventarioItem itm where itm.CodInventarioItem = cnt.CodInventarioItem)")),
+                 0);
+        QCOMPARE(contar(QStringLiteral("select count(distinct NumeroContagem) from InventarioContagem")), contagens);
+    }
+
     // Another module allocating the next inventory code without our lock: the collision
     // is retried as a whole and the save succeeds with the code after it.
     void colisaoComOutroModuloERepetida()
