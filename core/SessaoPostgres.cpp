@@ -161,11 +161,20 @@ Oid tipoDoValor(int tipoOriginal, int tipoEnviado)
     }
 }
 
+// The key of a text with its parameter types.
+QByteArray chaveDeclaracao(const QByteArray &texto, const std::vector<Oid> &tipos)
+{
+    return texto + '\0' + QByteArray(reinterpret_cast<const char *>(tipos.data()), static_cast<qsizetype>(tipos.size() * sizeof(Oid)));
+}
+
+// SQLSTATE of "cached plan must not change result type".
+constexpr char PlanoMudouDeTipo[] = "0A000";
+
 class ExecucaoPostgres final : public ExecucaoBanco
 {
 public:
-    ExecucaoPostgres(PGconn *conexao, const SqlPreparado &preparado, const QString &sql)
-        : m_conexao(conexao), m_partes(preparado.partesUtf8), m_sql(sql)
+    ExecucaoPostgres(SessaoPostgres &sessao, const SqlPreparado &preparado, const QString &sql)
+        : m_sessao(sessao), m_conexao(sessao.pg()), m_partes(preparado.partesUtf8), m_sql(sql)
     {
     }
 
@@ -179,6 +188,7 @@ public:
     int linhasAfetadas() const override { return m_afetadas; }
 
 private:
+    SessaoPostgres &m_sessao;
     PGconn *m_conexao;
     QList<QByteArray> m_partes;
     QString m_sql;
@@ -214,8 +224,20 @@ void ExecucaoPostgres::executar(const QVariantList &valores)
     }
     for (const QByteArray &t : textos)
         ponteiros.push_back(t.constData());
-    m_resultado.reset(PQexecParams(m_conexao, texto.constData(), static_cast<int>(ponteiros.size()), tipos.data(),
-                                   ponteiros.data(), nullptr, nullptr, 0));
+    const int quantos = static_cast<int>(ponteiros.size());
+    const QByteArray nome = m_sessao.declaracao(texto, tipos);
+    if (nome.isEmpty()) {
+        m_resultado.reset(PQexecParams(m_conexao, texto.constData(), quantos, tipos.data(), ponteiros.data(), nullptr, nullptr, 0));
+    } else {
+        m_resultado.reset(PQexecPrepared(m_conexao, nome.constData(), quantos, ponteiros.data(), nullptr, nullptr, 0));
+        const char *estado = m_resultado ? PQresultErrorField(m_resultado.get(), PG_DIAG_SQLSTATE) : nullptr;
+        if (estado && qstrcmp(estado, PlanoMudouDeTipo) == 0) {
+            m_sessao.esquecer(texto, tipos);
+            // Outside a transaction nothing was lost: the text runs again, unnamed.
+            if (PQtransactionStatus(m_conexao) == PQTRANS_IDLE)
+                m_resultado.reset(PQexecParams(m_conexao, texto.constData(), quantos, tipos.data(), ponteiros.data(), nullptr, nullptr, 0));
+        }
+    }
     if (!resultadoOk(m_resultado.get())) {
         const ResultadoPg r = std::move(m_resultado);
         falhaPg(m_conexao, r.get(), m_sql);
@@ -269,5 +291,38 @@ void SessaoPostgres::executarDireto(const QString &sql)
 
 std::unique_ptr<ExecucaoBanco> SessaoPostgres::preparar(const SqlPreparado &preparado, const QString &sql)
 {
-    return std::make_unique<ExecucaoPostgres>(pg(), preparado, sql);
+    return std::make_unique<ExecucaoPostgres>(*this, preparado, sql);
+}
+
+QByteArray SessaoPostgres::declaracao(const QByteArray &texto, const std::vector<unsigned int> &tipos)
+{
+    // Rows sent as arrays are planned for their number each time: a plan made for a few
+    // rows would join a whole inventory's row by row.
+    if (texto.contains("[])"))
+        return {};
+    // A "*" takes the columns a table has now: when they change, the server refuses the
+    // kept plan. Such texts run unnamed.
+    if (QByteArray(texto).replace("count(*)", "").contains('*'))
+        return {};
+    constexpr int LimiteDeclaracoes = 200;
+    constexpr qsizetype LimiteTextos = 4000;
+    if (m_declaracoes.size() >= LimiteTextos)
+        m_declaracoes.removeIf([](const auto &d) { return d.value().nome.isEmpty() && !d.value().recusada; });
+    Declaracao &d = m_declaracoes[chaveDeclaracao(texto, tipos)];
+    if (!d.nome.isEmpty() || d.recusada || ++d.execucoes < 2 || m_preparadas >= LimiteDeclaracoes)
+        return d.nome;
+    const QByteArray nome = "arvio_" + QByteArray::number(++m_preparadas);
+    PGconn *conexao = pg();
+    const ResultadoPg r(PQprepare(conexao, nome.constData(), texto.constData(), static_cast<int>(tipos.size()), tipos.data()));
+    if (!resultadoOk(r.get()))
+        falhaPg(conexao, r.get(), QString::fromUtf8(texto));
+    d.nome = nome;
+    return d.nome;
+}
+
+void SessaoPostgres::esquecer(const QByteArray &texto, const std::vector<unsigned int> &tipos)
+{
+    Declaracao &d = m_declaracoes[chaveDeclaracao(texto, tipos)];
+    d.nome.clear();
+    d.recusada = true;
 }

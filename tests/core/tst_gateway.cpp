@@ -168,6 +168,21 @@ private Q_SLOTS:
 
     // Values of every kind are stored as sent, find their own row again by equality, and
     // come back typed by the columns' declared types, on both engines.
+    // A statement run again is kept prepared by the server; when another session changes
+    // the type of a column it returns, the kept plan is dropped and the statement still runs.
+    void comandoRepetidoSegueATabela()
+    {
+        cnt().Executar(QStringLiteral("create table tmpRepetido (Valor INTEGER)"));
+        cnt().Executar(QStringLiteral("insert into tmpRepetido (Valor) values (7)"));
+        const QString sql = QStringLiteral("select Valor from tmpRepetido");
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(cnt().Escalar(sql).toInt(), 7);
+        if (BancoTeste::motor() == Motor::PostgreSQL)
+            Banco::segunda().Executar(QStringLiteral("alter table tmpRepetido alter column Valor type VARCHAR(10)"));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(cnt().Escalar(sql).toString(), QStringLiteral("7"));
+    }
+
     void valoresVoltamTipados()
     {
         cnt().Executar(QStringLiteral("create temporary table tmpTipos (i INTEGER, g BIGINT, d NUMERIC(10,2), t VARCHAR(20),"
