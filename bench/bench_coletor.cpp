@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -45,7 +46,7 @@ struct Opcoes
     QList<int> celulares{1, 20, 50};
     int lotesPorCelular = 10;
     int instancias = 1;
-    int processos = 1;
+    int processos = std::max(1, QThread::idealThreadCount()); // one per processor, as the README advises
 };
 
 // A general inventory over every address, with its count lines: one per (product, address),
