@@ -31,6 +31,7 @@ public:
     QString encerrarProcesso() const override { return QString(); }
     QString bloqueioChaves() const override { return QString(); }
     QString atualizarEstatisticas(const QStringList &) const override { return QString(); }
+    QString soPorChaves(bool) const override { return QString(); }
     int valoresPorComando() const override { return 100; }
     QString linhasEmVetores(const QStringList &) const override { return QString(); }
 };
@@ -95,6 +96,10 @@ public:
         for (const QString &tipo : tiposSql)
             vetores << QStringLiteral("CAST(:linha AS ") + tipo + QStringLiteral("[])");
         return QStringLiteral("select * from unnest(") + vetores.join(QStringLiteral(", ")) + u')';
+    }
+    QString soPorChaves(bool pLigar) const override
+    {
+        return pLigar ? QStringLiteral("SET LOCAL enable_seqscan TO off") : QStringLiteral("SET LOCAL enable_seqscan TO on");
     }
     QString bloqueioChaves() const override
     {

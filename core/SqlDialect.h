@@ -48,6 +48,10 @@ public:
     // Statement refreshing the planner's statistics of the tables, own uncommitted rows
     // included, or empty where the engine plans without them.
     virtual QString atualizarEstatisticas(const QStringList &tabelas) const = 0;
+    // Statements that make the rest of the transaction look up, row by row through an index,
+    // the keys its statements name instead of reading whole tables (pLigar), and that end
+    // that again; empty where the engine plans that way on its own.
+    virtual QString soPorChaves(bool pLigar) const = 0;
 
     // Values to bind in one multi-row statement: many against a server, where each
     // statement is a round trip; few on SQLite, whose parser looks each named value up in a

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <exception>
 
 using namespace InventarioInterno;
 
@@ -69,6 +70,38 @@ struct Item
     bool fechar = false;
     int contagemPermanente = 0;          // the standing count after the batch
     bool permanenteNova = false;         // its row is created (the item's first count)
+};
+
+// While it lives, the batch's statements look each of their keys up: counting writes the
+// item and count tables faster than the server samples them, and on statistics that still
+// show a fraction of the rows a 500-line batch would read a whole inventory's items.
+class SoPorChaves
+{
+public:
+    explicit SoPorChaves(Conexao &c) : m_c(c) { executar(true); }
+    ~SoPorChaves()
+    {
+        // After a failure the transaction is rolled back, and the setting with it.
+        if (std::uncaught_exceptions() != m_excecoes)
+            return;
+        try {
+            executar(false);
+        } catch (const Erro &) {
+            // the session failed: its next statement reports it
+        }
+    }
+    SoPorChaves(const SoPorChaves &) = delete;
+    SoPorChaves &operator=(const SoPorChaves &) = delete;
+
+private:
+    void executar(bool ligar)
+    {
+        const QString sql = m_c.dialeto().soPorChaves(ligar);
+        if (!sql.isEmpty())
+            m_c.Executar(sql);
+    }
+    Conexao &m_c;
+    const int m_excecoes = std::uncaught_exceptions();
 };
 
 // What the batch read of its items before writing: the items found, by key.
@@ -134,7 +167,8 @@ LeituraDosItens lerItens(Conexao &c, int codInventario, const LinhasDeValores &c
 // Whether every item read is still there under the same key. A count another station
 // stored meanwhile needs no look: the batch's count numbers and new items then collide on
 // their unique keys and the transaction is repeated. Items removed with their counts (and a
-// code given again to another key) leave nothing to collide with: they are looked for here.
+// code given again to another key) leave nothing to collide with: they are looked for here,
+// one lookup per item (a semi-join would be planned as a hash over the whole table).
 bool itensAindaValem(Conexao &c, int codInventario, const LeituraDosItens &leitura)
 {
     qint64 achados = 0;
@@ -142,9 +176,9 @@ bool itensAindaValem(Conexao &c, int codInventario, const LeituraDosItens &leitu
         c,
         [](const QString &linhas) -> QString {
             return QStringLiteral("with lid (CodInventarioItem, CodProduto, Localizacao, Lote) as (") + linhas
-                   + QStringLiteral(")\nselect count(*) as Achados from lid where exists (select 1 from InventarioItem itm"
-                                    " where itm.CodInventarioItem = lid.CodInventarioItem and itm.CodInventario = :pCodInventario"
-                                    " and itm.CodProduto = lid.CodProduto and itm.Localizacao = lid.Localizacao and itm.Lote = lid.Lote)");
+                   + QStringLiteral(")\nselect count(*) as Achados from lid where (select itm.CodInventario from InventarioItem itm"
+                                    " where itm.CodInventarioItem = lid.CodInventarioItem and itm.CodProduto = lid.CodProduto"
+                                    " and itm.Localizacao = lid.Localizacao and itm.Lote = lid.Lote) = :pCodInventario");
         },
         {{"pCodInventario", codInventario}}, [&](ResultSet &rs) { achados += rs.AsInt64(QStringLiteral("Achados")); });
     return achados == leitura.conferencia.Linhas();
@@ -186,6 +220,7 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
         }
     }
 
+    const SoPorChaves soPorChaves(m_c);
     // The items are read before the key lock, so that other stations read theirs while one
     // writes; the lock then covers only the check, the key allocation and the writes. A
     // batch repeated after a collision reads under the lock, and cannot collide again.
@@ -255,7 +290,7 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
                               item.dtVencimento, item.qtdEstoque, item.fechar ? 2 : 1});
     }
     LinhasDeValores permanentesNovas({QStringLiteral("INTEGER"), QStringLiteral("INTEGER")});
-    LinhasDeValores permanentesTrocadas({QStringLiteral("INTEGER")});
+    LinhasDeValores permanentesTrocadas({QStringLiteral("INTEGER"), QStringLiteral("INTEGER")});
     LinhasDeValores fechados({QStringLiteral("INTEGER")});
     QList<Item> ordenados = itens.values();
     std::sort(ordenados.begin(), ordenados.end(), [](const Item &a, const Item &b) { return a.codigo < b.codigo; });
@@ -263,7 +298,7 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
         if (item.permanenteNova)
             permanentesNovas.Adicionar({item.codigo, item.contagemPermanente});
         else
-            permanentesTrocadas.Adicionar({item.codigo});
+            permanentesTrocadas.Adicionar({item.codigo, item.contagemPermanente});
         if (item.fechar && !item.novo)
             fechados.Adicionar({item.codigo});
     }
@@ -291,12 +326,10 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
         });
     if (!permanentesTrocadas.Vazia()) {
         const QString motivo = m_limparMotivo ? QStringLiteral(", CdHistorico = NULL") : QString();
-        // The batch's counts took the highest codes: the item's latest is its new standing count.
         permanentesTrocadas.Executar(m_c, [&](const QString &linhas) -> QString {
-            return sobreCodigos(linhas, QStringLiteral("update InventarioContagemFinal set CodContagem = (select max(cnt.CodContagem)"
-                                                       " from InventarioContagem cnt"
-                                                       " where cnt.CodInventarioItem = InventarioContagemFinal.CodInventarioItem)")
-                                            + motivo + QStringLiteral("\nwhere CodInventarioItem"));
+            return QStringLiteral("with nov (CodInventarioItem, CodContagem) as (") + linhas
+                   + QStringLiteral(")\nupdate InventarioContagemFinal set CodContagem = nov.CodContagem") + motivo
+                   + QStringLiteral(" from nov where InventarioContagemFinal.CodInventarioItem = nov.CodInventarioItem");
         });
     }
     if (!fechados.Vazia())
