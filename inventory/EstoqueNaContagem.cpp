@@ -5,15 +5,13 @@
 EstoqueNaContagem::EstoqueNaContagem(Conexao &pConexao, int pUltimaContagemAnterior)
     : m_c(pConexao)
     , m_ultimaContagemAnterior(pUltimaContagemAnterior)
-    , m_contagens({QStringLiteral("INTEGER"), QStringLiteral("INTEGER"), QStringLiteral("BIGINT"), QStringLiteral("VARCHAR"),
-                   QStringLiteral("VARCHAR")})
+    , m_contagens({QStringLiteral("INTEGER"), QStringLiteral("INTEGER"), QStringLiteral("INTEGER")})
 {
 }
 
-void EstoqueNaContagem::Adicionar(int pCodContagem, int pCodInventarioItem, qint64 pCodProduto, const QString &pLocalizacao,
-                                  const QString &pLote)
+void EstoqueNaContagem::Adicionar(int pCodContagem, int pCodInventarioItem, int pQtdEstoque)
 {
-    m_contagens.Adicionar({pCodContagem, pCodInventarioItem, pCodProduto, pLocalizacao, pLote});
+    m_contagens.Adicionar({pCodContagem, pCodInventarioItem, pQtdEstoque});
 }
 
 void EstoqueNaContagem::Gravar()
@@ -27,14 +25,12 @@ void EstoqueNaContagem::Gravar()
                  {{"pUltimaContagem", m_ultimaContagemAnterior}});
     if (m_contagens.Vazia())
         return;
-    // Stock now at the count's position (a NULL lot counts as ''), and the count's own time.
+    // The stock each count's position had when the batch read its items, and the count's own time.
     m_contagens.Executar(m_c, [](const QString &linhas) -> QString {
-        return QStringLiteral("with pos (CodContagem, CodInventarioItem, CodProduto, Localizacao, Lote) as (") + linhas
+        return QStringLiteral("with pos (CodContagem, CodInventarioItem, QtdEstoque) as (") + linhas
                + QStringLiteral(")\n"
                                 "insert into InventarioContagemEstoque (CodContagem, CodInventarioItem, QtdEstoque, DataHora)\n"
-                                "select pos.CodContagem, pos.CodInventarioItem,\n"
-                                "    coalesce((select SUM(est.QUANTIDADE) from ESTOQUE est where est.LOCALIZACAO = pos.Localizacao\n"
-                                "        and est.COD_PROD = pos.CodProduto and coalesce(est.LOTE, '') = pos.Lote), 0),\n"
+                                "select pos.CodContagem, pos.CodInventarioItem, pos.QtdEstoque,\n"
                                 "    (select cnt.DataHora from InventarioContagem cnt where cnt.CodContagem = pos.CodContagem)\n"
                                 "from pos\n"
                                 "where not exists (select 1 from InventarioContagemEstoque ice where ice.CodContagem = pos.CodContagem)");

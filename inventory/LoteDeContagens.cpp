@@ -108,12 +108,14 @@ private:
 struct LeituraDosItens
 {
     QHash<Chave, Item> existentes;
+    QHash<Chave, int> estoqueAtual; // the stock at each key's position now (a NULL lot counts as '')
     LinhasDeValores conferencia{{QStringLiteral("INTEGER"), QStringLiteral("BIGINT"), QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR")}};
 };
 
-// The items of the keys, then their counts so far: one statement per table. Each key finds
-// its item through the table's unique key, one lookup per key, so that the cost follows
-// the batch and not the inventory, whatever statistics the tables have.
+// The items of the keys and the stock at their positions, then the items' counts so far:
+// one statement per table. Each key finds its item through the table's unique key, one
+// lookup per key, so that the cost follows the batch and not the inventory, whatever
+// statistics the tables have.
 LeituraDosItens lerItens(Conexao &c, int codInventario, const LinhasDeValores &chaves)
 {
     LeituraDosItens leitura;
@@ -128,15 +130,20 @@ LeituraDosItens lerItens(Conexao &c, int codInventario, const LinhasDeValores &c
             return QStringLiteral("with chv (CodProduto, Localizacao, Lote) as (") + linhas
                    + QStringLiteral(")\nselect chv.CodProduto, chv.Localizacao, chv.Lote,\n    (select itm.CodInventarioItem ") + item
                    + QStringLiteral(") as CodInventarioItem,\n    (select itm.QtdEstoque ") + item
-                   + QStringLiteral(") as QtdEstoque,\n    (select itm.Status ") + item + QStringLiteral(") as Status\nfrom chv");
+                   + QStringLiteral(") as QtdEstoque,\n    (select itm.Status ") + item
+                   + QStringLiteral(") as Status,\n"
+                                    "    coalesce((select SUM(est.QUANTIDADE) from ESTOQUE est where est.LOCALIZACAO = chv.Localizacao\n"
+                                    "        and est.COD_PROD = chv.CodProduto and coalesce(est.LOTE, '') = chv.Lote), 0) as EstoqueAtual\n"
+                                    "from chv");
         },
         {{"pCodInventario", codInventario}},
         [&](ResultSet &rs) {
             for (rs.First(); !rs.Eof(); rs.Next()) {
-                if (rs.IsNull(QStringLiteral("CodInventarioItem")))
-                    continue; // a new item
                 const Chave chave{rs.AsInt64(QStringLiteral("CodProduto")), rs.AsString(QStringLiteral("Localizacao")),
                                   rs.AsString(QStringLiteral("Lote"))};
+                leitura.estoqueAtual.insert(chave, rs.AsInteger(QStringLiteral("EstoqueAtual")));
+                if (rs.IsNull(QStringLiteral("CodInventarioItem")))
+                    continue; // a new item
                 Item &item = leitura.existentes[chave];
                 item.codigo = rs.AsInteger(QStringLiteral("CodInventarioItem"));
                 item.qtdEstoque = rs.AsInteger(QStringLiteral("QtdEstoque"));
@@ -270,7 +277,7 @@ std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &p
         const int codContagem = proximaContagem++;
         const int numero = ++item.maiorNumero;
         contagens.Adicionar({codContagem, item.codigo, numero, linha.QtdContagem, m_usuario});
-        estoqueNaContagem.Adicionar(codContagem, item.codigo, chave.produto, chave.localizacao, chave.lote);
+        estoqueNaContagem.Adicionar(codContagem, item.codigo, leitura.estoqueAtual.value(chave));
         if (numero == 1) {
             item.permanenteNova = true;
             item.fechar = item.fechar || item.qtdEstoque == linha.QtdContagem;
