@@ -64,6 +64,20 @@ Item item(int inventario, qint64 produto, const QString &endereco, const QString
     return r;
 }
 
+// Returns once a session of this database waits as `espera` says (a condition on
+// pg_stat_activity), seen from `observadora`; SQLite shows no waits: a pause stands in.
+void esperarSessaoQueEspera(Conexao &observadora, const QString &espera)
+{
+    if (BancoTeste::motor() != Motor::PostgreSQL) {
+        QThread::msleep(300);
+        return;
+    }
+    const QString sql = QStringLiteral("select count(*) from pg_stat_activity where ") + espera
+                        + QStringLiteral(" and datname = current_database()");
+    for (int i = 0; i < 100 && observadora.Escalar(sql).toInt() == 0; ++i)
+        QThread::msleep(50);
+}
+
 const QString L1 = QStringLiteral("L1");
 const QString Pallet = QStringLiteral("01010101");
 
@@ -624,15 +638,8 @@ private Q_SLOTS:
                 erro = e.mensagem();
             }
         });
-        if (BancoTeste::motor() == Motor::PostgreSQL) {
-            // Wait until the station has read its item and waits for the lock.
-            for (int i = 0; i < 100 && outra->Escalar(QStringLiteral(
-                                           "select count(*) from pg_stat_activity where wait_event = 'advisory'"
-                                           " and datname = current_database()")).toInt() == 0; ++i)
-                QThread::msleep(50);
-        } else {
-            QThread::msleep(300);
-        }
+        // The station has read its item and waits for the lock.
+        esperarSessaoQueEspera(*outra, QStringLiteral("wait_event = 'advisory'"));
         if (removido) {
             const QString itens = QStringLiteral(" where CodInventarioItem in (select CodInventarioItem from InventarioItem where CodInventario = 1)");
             outra->Executar(QStringLiteral("delete from InventarioContagemFinal") + itens);
@@ -681,15 +688,8 @@ private Q_SLOTS:
                 erro = e.mensagem();
             }
         });
-        if (BancoTeste::motor() == Motor::PostgreSQL) {
-            // Wait until the station's insert waits for the other module's row.
-            for (int i = 0; i < 100 && outroModulo->Escalar(QStringLiteral(
-                                            "select count(*) from pg_stat_activity where wait_event_type = 'Lock'"
-                                            " and datname = current_database()")).toInt() == 0; ++i)
-                QThread::msleep(50);
-        } else {
-            QThread::msleep(300);
-        }
+        // The station's insert waits for the other module's row.
+        esperarSessaoQueEspera(*outroModulo, QStringLiteral("wait_event_type = 'Lock'"));
         outroModulo->Commit();
         estacao.join();
         QCOMPARE(erro, QString());
