@@ -30,8 +30,8 @@ public:
     static void ConferirLinha(const ContagemPendente &pLinha);
 
     // Stores the lines inside the caller's transaction: reads, takes the key lock, checks
-    // that the inventory still takes counts, and writes. Answers, line by line, whether the line's
-    // item is closed once the batch is stored.
+    // that the inventory still takes counts, and writes. Answers, line by line, whether the
+    // line's item is closed once the batch is stored.
     std::vector<bool> Gravar(const std::vector<ContagemPendente> &pLinhas);
 
 private:

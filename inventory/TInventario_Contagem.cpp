@@ -136,14 +136,15 @@ std::vector<bool> TInventario::SalvarContagens(Conexao &pConexao, int pCodInvent
             // stations that found it open queue on the key lock first: an update that waited
             // for the starting station's row would keep that row locked, unchanged, until its
             // own batch commits, and the stations behind it would start one after another.
-            if (inv.Status == StatusAberto)
+            if (inv.Status == StatusAberto) {
                 c.ReservarChaves();
-            if (inv.Status == StatusAberto
-                && c.ExecutarContando(QStringLiteral("update Inventario set Inicio = ") + c.dialeto().agora()
-                                          + QStringLiteral(", Status = 1 where CodInventario = :pCodInventario and Status = 0"),
-                                      {{"pCodInventario", pCodInventario}})
-                       > 0)
-                c.Executar(SqlTotaisIniciais(c.dialeto(), EscopoDeProduto(inv.Tipo), StatusEmContagem), {{"pCodInventario", pCodInventario}});
+                if (c.ExecutarContando(QStringLiteral("update Inventario set Inicio = ") + c.dialeto().agora()
+                                           + QStringLiteral(", Status = 1 where CodInventario = :pCodInventario and Status = 0"),
+                                       {{"pCodInventario", pCodInventario}})
+                    > 0)
+                    c.Executar(SqlTotaisIniciais(c.dialeto(), EscopoDeProduto(inv.Tipo), StatusEmContagem),
+                               {{"pCodInventario", pCodInventario}});
+            }
             fechadas = LoteDeContagens(c, pCodInventario, false, pUsuario.left(TamanhoUsuario)).Gravar(pContagens);
             t.Commit();
         });

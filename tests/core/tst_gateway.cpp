@@ -166,8 +166,6 @@ private Q_SLOTS:
         QVERIFY(qAbs(servidor.secsTo(QDateTime::currentDateTime())) < 60);
     }
 
-    // Values of every kind are stored as sent, find their own row again by equality, and
-    // come back typed by the columns' declared types, on both engines.
     // A statement run again is kept prepared by the server; when another session changes
     // the type of a column it returns, the kept plan is dropped and the statement still runs.
     void comandoRepetidoSegueATabela()
@@ -183,6 +181,8 @@ private Q_SLOTS:
             QCOMPARE(cnt().Escalar(sql).toString(), QStringLiteral("7"));
     }
 
+    // Values of every kind are stored as sent, find their own row again by equality, and
+    // come back typed by the columns' declared types, on both engines.
     void valoresVoltamTipados()
     {
         cnt().Executar(QStringLiteral("create temporary table tmpTipos (i INTEGER, g BIGINT, d NUMERIC(10,2), t VARCHAR(20),"
