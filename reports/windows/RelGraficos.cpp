@@ -41,7 +41,8 @@ QString RotuloCategoria(const QString &pNome, int pMaximo)
     return nome.left(pMaximo - 1).trimmed() + QChar(0x2026);
 }
 
-void DesenharBarras(QChartView *pVista, const QString &pTitulo, const QStringList &pCategorias, const QList<double> &pValores)
+void DesenharBarras(QChartView *pVista, const QString &pTitulo, const QStringList &pCategorias, const QList<double> &pValores,
+                    int pMaximoRotulo)
 {
     // Categories read from the top down, as in the grid beside the chart: the horizontal
     // series draws its first bar at the bottom, so both lists go in reversed.
@@ -52,7 +53,7 @@ void DesenharBarras(QChartView *pVista, const QString &pTitulo, const QStringLis
     for (qsizetype i = pValores.size() - 1; i >= 0; --i) {
         const double v = pValores.at(i);
         *conjunto << v;
-        nomes << RotuloCategoria(pCategorias.value(i));
+        nomes << RotuloCategoria(pCategorias.value(i), pMaximoRotulo);
         minimo = std::min(minimo, v);
         maximo = std::max(maximo, v);
     }

@@ -23,5 +23,7 @@ QString RotuloCategoria(const QString &pNome, int pMaximo = 30);
 
 // Replaces the chart of the view with one series of horizontal bars, one per category,
 // named on the left axis in full (never cut by the chart) and with its value beside it;
-// negative values go left of zero.
-void DesenharBarras(QChartView *pVista, const QString &pTitulo, const QStringList &pCategorias, const QList<double> &pValores);
+// negative values go left of zero. Names longer than pMaximoRotulo characters are shortened
+// (RotuloCategoria): the chart keeps only so much of its width for them.
+void DesenharBarras(QChartView *pVista, const QString &pTitulo, const QStringList &pCategorias, const QList<double> &pValores,
+                    int pMaximoRotulo = 30);

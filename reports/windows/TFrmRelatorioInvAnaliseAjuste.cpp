@@ -83,7 +83,7 @@ TFrmRelatorioInvAnaliseAjuste::TFrmRelatorioInvAnaliseAjuste(QWidget *pai) : Tfr
     ChtAjustes = new QChartView(this);
     ChtAjustes->setObjectName(QStringLiteral("ChtAjustes"));
     ChtAjustes->setAccessibleName(QStringLiteral("Maiores Faltas e Sobras"));
-    ChtAjustes->setMinimumWidth(320);
+    ChtAjustes->setMinimumWidth(400); // room for the products' names beside their bars
 
     auto *filtros = new QHBoxLayout();
     filtros->addWidget(grpCodigo);
@@ -92,7 +92,7 @@ TFrmRelatorioInvAnaliseAjuste::TFrmRelatorioInvAnaliseAjuste(QWidget *pai) : Tfr
     filtros->addWidget(CbTipoAjuste);
     filtros->addStretch(1);
     auto *lista = new QHBoxLayout();
-    lista->addWidget(DbgTransfPick, 2);
+    lista->addWidget(DbgTransfPick, 1);
     lista->addWidget(ChtAjustes, 1);
     auto *tudo = new QVBoxLayout(this);
     tudo->addLayout(filtros);
@@ -198,7 +198,8 @@ void TFrmRelatorioInvAnaliseAjuste::desenharGrafico()
             valores << linhas[i].first;
         }
     }
-    DesenharBarras(ChtAjustes, QStringLiteral("Maiores Faltas e Sobras"), categorias, valores);
+    // Code and name together: shorter than the default, or the axis cuts their start off.
+    DesenharBarras(ChtAjustes, QStringLiteral("Maiores Faltas e Sobras"), categorias, valores, 22);
 }
 
 void TFrmRelatorioInvAnaliseAjuste::Exportar()
