@@ -32,6 +32,7 @@ public:
     QString bloqueioChaves() const override { return QString(); }
     QString atualizarEstatisticas(const QStringList &) const override { return QString(); }
     QString soPorChaves(bool) const override { return QString(); }
+    QString memoriaDeLote() const override { return QString(); }
     int valoresPorComando() const override { return 100; }
     QString linhasEmVetores(const QStringList &) const override { return QString(); }
 };
@@ -101,6 +102,7 @@ public:
     {
         return pLigar ? QStringLiteral("SET LOCAL enable_seqscan TO off") : QStringLiteral("SET LOCAL enable_seqscan TO on");
     }
+    QString memoriaDeLote() const override { return QStringLiteral("SET LOCAL work_mem TO '64MB'"); }
     QString bloqueioChaves() const override
     {
         // One fixed key for every table of the module: a single lock cannot deadlock.

@@ -52,6 +52,9 @@ public:
     // the keys its statements name instead of reading whole tables (pLigar), and that end
     // that again; empty where the engine plans that way on its own.
     virtual QString soPorChaves(bool pLigar) const = 0;
+    // Statement giving the rest of the transaction the sort and hash memory of a bulk job
+    // over whole inventories, or empty where the engine has no such limit.
+    virtual QString memoriaDeLote() const = 0;
 
     // Values to bind in one multi-row statement: many against a server, where each
     // statement is a round trip; few on SQLite, whose parser looks each named value up in a

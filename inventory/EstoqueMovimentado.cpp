@@ -17,10 +17,29 @@ namespace {
 
 using Banco::principal;
 
-// Stock now at the position of the item itm (a NULL lot counts as '').
-const QString EstoqueDoItem = QStringLiteral(
-    "coalesce((select SUM(est.QUANTIDADE) from ESTOQUE est where est.LOCALIZACAO = itm.Localizacao"
-    " and est.COD_PROD = itm.CodProduto and coalesce(est.LOTE, '') = coalesce(itm.Lote, '')), 0)");
+// The stock now at the position of each closed item itm (a NULL lot counts as ''): the
+// column, and what it reads from. SQLite looks each position up through the key cheaply; a
+// server reads the stock of all the items in one join, which it hashes for a large inventory
+// instead of probing the key once per item.
+struct EstoqueAtualDosItens
+{
+    QString coluna;
+    QString juncao;
+};
+
+EstoqueAtualDosItens estoqueAtualDosItens(Motor motor)
+{
+    if (motor == Motor::SQLite)
+        return {QStringLiteral("coalesce((select SUM(est.QUANTIDADE) from ESTOQUE est where est.LOCALIZACAO = itm.Localizacao"
+                               " and est.COD_PROD = itm.CodProduto and coalesce(est.LOTE, '') = coalesce(itm.Lote, '')), 0)"),
+                QString()};
+    return {QStringLiteral("coalesce(atu.Quantidade, 0)"),
+            QStringLiteral("            left join (select i.CodInventarioItem, SUM(est.QUANTIDADE) as Quantidade from InventarioItem i\n"
+                           "                inner join ESTOQUE est on est.LOCALIZACAO = i.Localizacao and est.COD_PROD = i.CodProduto\n"
+                           "                    and coalesce(est.LOTE, '') = coalesce(i.Lote, '')\n"
+                           "                where i.CodInventario = :pCodInventario and i.Status = 2\n"
+                           "                group by i.CodInventarioItem) atu on atu.CodInventarioItem = itm.CodInventarioItem\n")};
+}
 
 // The kind of an inventory that is counting; a clear error otherwise.
 int tipoEmContagem(Conexao &c, int codInventario)
@@ -35,8 +54,9 @@ int tipoEmContagem(Conexao &c, int codInventario)
 // The moved positions of :pCodInventario (see the class comment). Closed items compare the
 // stock at their standing count with the stock now; stock of the scope without item is
 // new when it entered after the first count of its scope entry.
-QString sqlMovimentadas(bool escopoProduto)
+QString sqlMovimentadas(Motor motor, bool escopoProduto)
 {
+    const EstoqueAtualDosItens atual = estoqueAtualDosItens(motor);
     const QString escopo = escopoProduto
                                ? QStringLiteral("est.COD_PROD in (select esc.CodProduto from InventarioProduto esc"
                                                 " where esc.CodInventario = :pCodInventario)")
@@ -55,7 +75,7 @@ QString sqlMovimentadas(bool escopoProduto)
                "      from (select itm.CodInventarioItem, itm.CodProduto, itm.Localizacao, coalesce(itm.Lote, '') as Lote,\n"
                "                coalesce(ice.QtdEstoque, itm.QtdEstoque, 0) as QtdEstoqueContagem,\n"
                "                ")
-           + EstoqueDoItem
+           + atual.coluna
            + QStringLiteral(
                " as QtdEstoqueAtual,\n"
                "                cnt.QtdContagem, cnt.DataHora as DataHoraContagem\n"
@@ -63,7 +83,9 @@ QString sqlMovimentadas(bool escopoProduto)
                "            inner join InventarioContagemFinal fnl on fnl.CodInventarioItem = itm.CodInventarioItem\n"
                "            inner join InventarioContagem cnt on cnt.CodContagem = fnl.CodContagem\n"
                "            left join InventarioContagemEstoque ice on ice.CodContagem = fnl.CodContagem\n"
-               "                and ice.CodInventarioItem = itm.CodInventarioItem and ice.DataHora = cnt.DataHora\n"
+               "                and ice.CodInventarioItem = itm.CodInventarioItem and ice.DataHora = cnt.DataHora\n")
+           + atual.juncao
+           + QStringLiteral(
                "            where itm.CodInventario = :pCodInventario and itm.Status = 2) con\n"
                "      where con.QtdEstoqueAtual <> con.QtdEstoqueContagem\n"
                "      union all\n"
@@ -102,7 +124,7 @@ QString sqlMovimentadas(bool escopoProduto)
 // The moved positions of the inventory now, as lists show them.
 QList<PosicaoMovimentada> movimentadasAgora(Conexao &c, int codInventario, int tipo)
 {
-    return EstoqueMovimentado::Lista(c.Abrir(sqlMovimentadas(EscopoDeProduto(tipo)), {{"pCodInventario", codInventario}}));
+    return EstoqueMovimentado::Lista(c.Abrir(sqlMovimentadas(c.motor(), EscopoDeProduto(tipo)), {{"pCodInventario", codInventario}}));
 }
 
 // The moved positions that are in pPosicoes (all when null).
@@ -122,10 +144,10 @@ QList<PosicaoMovimentada> escolher(const QList<PosicaoMovimentada> &movimentadas
 class Escolha
 {
 public:
-    Escolha(int tipo, const QList<PosicaoMovimentada> &escolhidas, bool todas)
+    Escolha(Motor motor, int tipo, const QList<PosicaoMovimentada> &escolhidas, bool todas)
         : m_parametros{{"pCodInventario", QVariant()}}
     {
-        m_de = QStringLiteral("(") + sqlMovimentadas(EscopoDeProduto(tipo)) + QStringLiteral(") mov");
+        m_de = QStringLiteral("(") + sqlMovimentadas(motor, EscopoDeProduto(tipo)) + QStringLiteral(") mov");
         if (todas)
             return;
         QStringList uma;
@@ -245,7 +267,7 @@ int resolver(int codInventario, Alvo alvo, THistorico &historico, Resolucao reso
             resolvidas = static_cast<int>(escolhidas.size());
             if (escolhidas.isEmpty())
                 return;
-            const Escolha escolha(tipo, escolhidas, escolhidas.size() == movimentadas.size());
+            const Escolha escolha(c.motor(), tipo, escolhidas, escolhidas.size() == movimentadas.size());
             QString acao;
             if (resolucao == Resolucao::Recontar) {
                 reabrir(c, codInventario, escolha);
@@ -276,7 +298,7 @@ ResultSet EstoqueMovimentado::PosicoesMovimentadas(Conexao &pConexao, int pCodIn
 {
     try {
         const int tipo = LerSituacao(pConexao, pCodInventario).Tipo;
-        return pConexao.Abrir(sqlMovimentadas(EscopoDeProduto(tipo)), {{"pCodInventario", pCodInventario}});
+        return pConexao.Abrir(sqlMovimentadas(pConexao.motor(), EscopoDeProduto(tipo)), {{"pCodInventario", pCodInventario}});
     } catch (const Erro &e) {
         Falhar(e);
     }
@@ -286,7 +308,7 @@ int EstoqueMovimentado::QuantidadeMovimentadas(Conexao &pConexao, int pCodInvent
 {
     const int tipo = LerSituacao(pConexao, pCodInventario).Tipo;
     return pConexao
-        .Escalar(QStringLiteral("select count(*) from (") + sqlMovimentadas(EscopoDeProduto(tipo)) + QStringLiteral(") qtd"),
+        .Escalar(QStringLiteral("select count(*) from (") + sqlMovimentadas(pConexao.motor(), EscopoDeProduto(tipo)) + QStringLiteral(") qtd"),
                  {{"pCodInventario", pCodInventario}}, 0)
         .toInt();
 }

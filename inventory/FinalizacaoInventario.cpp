@@ -222,7 +222,8 @@ private:
                       QStringLiteral("itm.CodProduto, itm.Localizacao, itm.Lote, itm.DtFabricacao, itm.DtVencimento,\n"
                                      "    coalesce(itm.QtdEstoque, 0), cnt.QtdContagem - coalesce(itm.QtdEstoque, 0)"),
                       inicioDoDia(m_c, QStringLiteral("cnt.DataHora")), QStringLiteral("cnt.Usuario"));
-        InventarioInterno::AtualizarEstatisticas(m_c, TabelaAjustes, m_ajustes);
+        // Only the column the adjustments are grouped by: the rest are read whole.
+        InventarioInterno::AtualizarEstatisticas(m_c, TabelaAjustes + QStringLiteral(" (CodProduto)"), m_ajustes);
         lancarAjustes();
     }
 
@@ -357,6 +358,8 @@ void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *histo
         c.ExecutarRepetindo([&] {
             Transacao t(c);
             c.ReservarChaves();
+            if (const QString memoria = c.dialeto().memoriaDeLote(); !memoria.isEmpty())
+                c.Executar(memoria);
             passos.Iniciar(QStringLiteral("Conferindo o inventário"));
             InventarioInterno::AtualizarEstatisticasDaContagem(c);
             if (const QString recusa = ConferenciaFinalizacao::RecusaFinalizacao(c, codigo); !recusa.isEmpty())

@@ -864,39 +864,30 @@ CREATE TRIGGER tr_Tipo_del AFTER DELETE ON Tipo
 -- Statement-level: one pass per statement over all the keys it touched, so that
 -- finishing an inventory stays set-based. Each statement of the rule is planned for the
 -- keys at hand (plan_cache_mode), so one key from another module stays an index lookup.
--- From arvio.chaves_em_tabela keys on (default 1000) the keys are first resolved into a
+-- From arvio.chaves_em_tabela rows on (default 1000) the keys are first resolved into a
 -- temporary table with fresh statistics: joined straight from the key arrays, the planner
 -- would guess a hundred rows and probe indexes once per key for a hundred thousand.
 -- -----------------------------------------------------------------------------------
 
 CREATE FUNCTION fn_ESTOQUE_espelho() RETURNS trigger
-LANGUAGE plpgsql SET plan_cache_mode = force_custom_plan AS $$
+LANGUAGE plpgsql SET plan_cache_mode = force_custom_plan SET work_mem = '64MB' AS $$
 DECLARE
+    -- the rows the statement wrote, and for an update the old ones too
+    vLinhasTocadas VARCHAR := CASE TG_OP
+        WHEN 'INSERT' THEN 'SELECT LOCALIZACAO, COD_PROD, LOTE FROM estoque_novo'
+        WHEN 'DELETE' THEN 'SELECT LOCALIZACAO, COD_PROD, LOTE FROM estoque_antigo'
+        ELSE 'SELECT LOCALIZACAO, COD_PROD, LOTE FROM estoque_antigo UNION ALL SELECT LOCALIZACAO, COD_PROD, LOTE FROM estoque_novo'
+    END;
+    vChaves VARCHAR;
+    vLinhas BIGINT;
     vLoc  VARCHAR[];
     vProd BIGINT[];
     vLote VARCHAR[];
 BEGIN
-    IF TG_OP = 'INSERT' THEN
-        SELECT array_agg(chv.loc), array_agg(chv.prod), array_agg(chv.lote)
-          INTO vLoc, vProd, vLote
-          FROM (SELECT DISTINCT LOCALIZACAO AS loc, COD_PROD AS prod, coalesce(LOTE, '') AS lote
-                  FROM estoque_novo) AS chv;
-    ELSIF TG_OP = 'UPDATE' THEN
-        SELECT array_agg(chv.loc), array_agg(chv.prod), array_agg(chv.lote)
-          INTO vLoc, vProd, vLote
-          FROM (SELECT LOCALIZACAO AS loc, COD_PROD AS prod, coalesce(LOTE, '') AS lote
-                  FROM estoque_antigo
-                UNION
-                SELECT LOCALIZACAO, COD_PROD, coalesce(LOTE, '')
-                  FROM estoque_novo) AS chv;
-    ELSE
-        SELECT array_agg(chv.loc), array_agg(chv.prod), array_agg(chv.lote)
-          INTO vLoc, vProd, vLote
-          FROM (SELECT DISTINCT LOCALIZACAO AS loc, COD_PROD AS prod, coalesce(LOTE, '') AS lote
-                  FROM estoque_antigo) AS chv;
-    END IF;
-
-    IF vLoc IS NULL THEN
+    vChaves := 'SELECT DISTINCT LOCALIZACAO AS loc, COD_PROD AS prod, coalesce(LOTE, '''') AS lote FROM ('
+               || vLinhasTocadas || ') AS lin';
+    EXECUTE 'SELECT count(*) FROM (' || vLinhasTocadas || ') AS lin' INTO vLinhas;
+    IF vLinhas = 0 THEN
         RETURN NULL;
     END IF;
 
@@ -910,7 +901,10 @@ BEGIN
         WHERE NOT EXISTS (SELECT 1 FROM tbLote WHERE cdProduto = nov.prod AND nmLote = nov.lote);
     END IF;
 
-    IF cardinality(vLoc) < coalesce(nullif(current_setting('arvio.chaves_em_tabela', true), '')::INTEGER, 1000) THEN
+    IF vLinhas < coalesce(nullif(current_setting('arvio.chaves_em_tabela', true), '')::INTEGER, 1000) THEN
+        EXECUTE 'SELECT array_agg(chv.loc), array_agg(chv.prod), array_agg(chv.lote) FROM (' || vChaves || ') AS chv'
+            INTO vLoc, vProd, vLote;
+
         DELETE FROM tbEstoqueProducao
         WHERE (cdEndereco, cdLote) IN (
             SELECT edr.cdEndereco, lte.cdLote
@@ -945,9 +939,9 @@ BEGIN
         RETURN NULL;
     END IF;
 
-    -- Many keys: resolved once into a session table whose statistics the planner reads, so
-    -- that the steps below are hashed instead of probing indexes once per key. The outer
-    -- joins keep the estimate at the number of keys.
+    -- Many rows: their keys are resolved once, straight from the rows, into a session table
+    -- whose statistics the planner reads, so that the steps below are hashed instead of
+    -- probing indexes once per key. The outer joins keep the estimate at the number of keys.
     IF to_regclass('pg_temp.tmpchaveestoque') IS NULL THEN
         CREATE TEMPORARY TABLE tmpChaveEstoque (
             loc VARCHAR(15), prod BIGINT, lote VARCHAR(25), cdEndereco INTEGER, cdLote INTEGER);
@@ -957,11 +951,11 @@ BEGIN
             ALTER COLUMN cdLote SET STATISTICS 10;
     END IF;
     TRUNCATE tmpChaveEstoque;
-    INSERT INTO tmpChaveEstoque (loc, prod, lote, cdEndereco, cdLote)
-    SELECT k.loc, k.prod, k.lote, edr.cdEndereco, lte.cdLote
-    FROM unnest(vLoc, vProd, vLote) AS k (loc, prod, lote)
-        LEFT JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
-        LEFT JOIN tbEndereco AS edr ON edr.nmEndereco = k.loc AND k.loc <> '99999999';
+    EXECUTE 'INSERT INTO tmpChaveEstoque (loc, prod, lote, cdEndereco, cdLote)
+             SELECT k.loc, k.prod, k.lote, edr.cdEndereco, lte.cdLote
+             FROM (' || vChaves || ') AS k
+                 LEFT JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
+                 LEFT JOIN tbEndereco AS edr ON edr.nmEndereco = k.loc AND k.loc <> ''99999999''';
     ANALYZE tmpChaveEstoque;
 
     DELETE FROM tbEstoqueProducao AS prd
