@@ -64,6 +64,10 @@ public:
     // Transactions repeated so far by ExecutarRepetindo, in this process (benchmarks).
     static qint64 RepeticoesPorColisao();
 
+    // Runs `passo` inside the open transaction behind a savepoint: when it throws, only what
+    // it wrote is undone, the transaction stays usable and the error passes on.
+    void ExecutarNoPonto(const std::function<void()> &passo);
+
     // Transactions nest: only the outermost level commits or rolls back.
     void Begin();
     void Commit();

@@ -45,6 +45,22 @@ void Conexao::ExecutarRepetindo(const std::function<void()> &transacao)
     }
 }
 
+void Conexao::ExecutarNoPonto(const std::function<void()> &passo)
+{
+    const QString ponto = QStringLiteral("passo_arvio");
+    const bool pendente = m_rollbackPendente;
+    m_sessao->executarDireto(QStringLiteral("SAVEPOINT ") + ponto);
+    try {
+        passo();
+    } catch (...) {
+        m_sessao->executarDireto(QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto);
+        m_sessao->executarDireto(QStringLiteral("RELEASE SAVEPOINT ") + ponto);
+        m_rollbackPendente = pendente; // what failed was undone with the step
+        throw;
+    }
+    m_sessao->executarDireto(QStringLiteral("RELEASE SAVEPOINT ") + ponto);
+}
+
 void Conexao::Begin()
 {
     if (m_nivelTransacao++ > 0)

@@ -23,7 +23,8 @@ class ErroBanco : public Erro
 public:
     ErroBanco(const QString &mensagem, QString sql, QString estadoSql = QString(), QString restricao = QString());
     const QString &sql() const noexcept { return m_sql; }
-    // SQLSTATE and the constraint named by the server (PostgreSQL; empty elsewhere).
+    // SQLSTATE and the constraint named by the server (PostgreSQL; SQLite gives only 23505,
+    // for a repeated unique key).
     const QString &estadoSql() const noexcept { return m_estadoSql; }
     const QString &restricao() const noexcept { return m_restricao; }
     // A unique key taken as highest + 1 by this module was taken meanwhile by another writer.

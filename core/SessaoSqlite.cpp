@@ -44,6 +44,14 @@ QString textoDoErro(const QSqlError &e)
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
+// The error of a statement, with the SQLSTATE of a repeated unique key (23505) when it is one.
+ErroBanco erroDoComando(const QSqlError &e, const QString &sql)
+{
+    const QString texto = textoDoErro(e).trimmed();
+    const bool chaveRepetida = texto.startsWith(QStringLiteral("UNIQUE constraint failed"));
+    return ErroBanco(texto, sql, chaveRepetida ? QStringLiteral("23505") : QString());
+}
+
 class ExecucaoSqlite final : public ExecucaoBanco
 {
 public:
@@ -69,7 +77,7 @@ public:
             ok = m_q.exec();
         }
         if (!ok)
-            throw ErroBanco(textoDoErro(m_q.lastError()).trimmed(), m_sql);
+            throw erroDoComando(m_q.lastError(), m_sql);
     }
 
     ResultSet linhas() override
