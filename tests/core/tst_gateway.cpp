@@ -57,6 +57,30 @@ private Q_SLOTS:
         QCOMPARE(contar(QStringLiteral("tbParametro")), 1);
     }
 
+    // A step behind a savepoint that fails on a repeated key is undone alone: the error
+    // says it is a repeated key (23505 on both engines), and the transaction goes on and
+    // commits what was written before and after the step.
+    void passoDesfeitoSozinho()
+    {
+        {
+            Transacao t(cnt());
+            inserirParametro(1, QStringLiteral("antes"), QString());
+            try {
+                cnt().ExecutarNoPonto([&] {
+                    inserirParametro(2, QStringLiteral("no passo"), QString());
+                    inserirParametro(1, QStringLiteral("repetido"), QString());
+                });
+                QFAIL("the repeated key was accepted");
+            } catch (const ErroBanco &e) {
+                QCOMPARE(e.estadoSql(), QStringLiteral("23505"));
+            }
+            inserirParametro(3, QStringLiteral("depois"), QString());
+            t.Commit();
+        }
+        QCOMPARE(cnt().Escalar(QStringLiteral("select count(*) from tbParametro where cdParametro in (1, 3)")).toInt(), 2);
+        QCOMPARE(contar(QStringLiteral("tbParametro")), 2);
+    }
+
     void valoresHostisVoltamIguais()
     {
         const QString hostil = QStringLiteral("a'b\\c\"; delete from tbParametro; -- :x ç É \t");
