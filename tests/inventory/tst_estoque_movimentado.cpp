@@ -28,7 +28,7 @@ ContagemPendente linha(qint64 produto, const QString &local, const QString &lote
     return ContagemPendente{produto, local, lote, QDate(), QDate(), estoque, contagem};
 }
 
-enum Movimento { Baixa, Alta, Zerada, Apagada, SemLote, LoteNovo, IdaEVolta, LoteNovoNaoContado, ForaDoEscopo };
+enum Movimento { Baixa, Alta, Zerada, Apagada, SemLote, SegundaLinhaSemLote, LoteNovo, IdaEVolta, LoteNovoNaoContado, ForaDoEscopo };
 
 }
 
@@ -138,6 +138,8 @@ private Q_SLOTS:
         QTest::newRow("zerada") << int(Zerada) << QStringLiteral("item|1001|0101|L1|10|0|10");
         QTest::newRow("linha de estoque apagada") << int(Apagada) << QStringLiteral("item|1001|0101|L1|10|0|10");
         QTest::newRow("produto sem lote") << int(SemLote) << QStringLiteral("item|1002|0102||8|9|8");
+        // rows without lot at one position add up
+        QTest::newRow("segunda linha sem lote") << int(SegundaLinhaSemLote) << QStringLiteral("item|1002|0102||8|11|8");
         QTest::newRow("lote novo em endereço contado") << int(LoteNovo) << QStringLiteral("novo|1001|0101|L3|0|4|-");
         QTest::newRow("movida e devolvida") << int(IdaEVolta) << QString();
         QTest::newRow("lote novo em endereço ainda não contado") << int(LoteNovoNaoContado) << QString();
@@ -158,6 +160,7 @@ private Q_SLOTS:
             cnt().Executar(QStringLiteral("delete from ESTOQUE where COD_PROD = 1001 and LOCALIZACAO = '0101' and LOTE = 'L1'"));
             break;
         case SemLote: mudarEstoque(1002, QString(), QStringLiteral("0102"), 9); break;
+        case SegundaLinhaSemLote: entradaDepoisDaContagem(1002, QString(), QStringLiteral("0102"), 3); break;
         case LoteNovo: entradaDepoisDaContagem(1001, L3, e0101, 4); break;
         case IdaEVolta:
             mudarEstoque(1001, L1, e0101, 6);
@@ -169,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(movimentadas(inv), esperado);
         if (!esperado.isEmpty())
             QCOMPARE(EstoqueMovimentado::PosicoesMovimentadas(inv).AsString(QStringLiteral("Produto")),
-                     movimento == SemLote ? QStringLiteral("Produto Mil e Dois") : QStringLiteral("Produto Mil e Um"));
+                     movimento == SemLote || movimento == SegundaLinhaSemLote ? QStringLiteral("Produto Mil e Dois") : QStringLiteral("Produto Mil e Um"));
     }
 
     // The stock under a count is the stock when that count was stored, not when the item
