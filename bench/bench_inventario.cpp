@@ -122,11 +122,13 @@ void finalizarReferencia(Conexao &c, int codigo)
                           + inv + QStringLiteral(" group by ajs.CodProduto) dif");
     c.Executar(QStringLiteral("update EstoqueSegregado as seg set Quantidade = seg.Quantidade + dif.Qtd from ") + somas
                + QStringLiteral(" where seg.Localizacao = '88888888' and seg.CodMotivo = dif.CodMotivo and seg.CodProduto = dif.CodProduto"));
-    c.Executar(QStringLiteral("insert into EstoqueSegregado (Localizacao, CodMotivo, CodProduto, Lote, Quantidade, Data, Usuario)"
+    // The segregated rows already there are read once, before the insert, as the domain does.
+    c.Executar(QStringLiteral("with seg as materialized (select CodMotivo, CodProduto from EstoqueSegregado"
+                              " where Localizacao = '88888888')"
+                              " insert into EstoqueSegregado (Localizacao, CodMotivo, CodProduto, Lote, Quantidade, Data, Usuario)"
                               " select '88888888', dif.CodMotivo, dif.CodProduto, '', dif.Qtd, ")
                + c.dialeto().agora() + QStringLiteral(", 'bench' from ") + somas
-               + QStringLiteral(" where not exists (select 1 from EstoqueSegregado seg where seg.Localizacao = '88888888'"
-                                " and seg.CodMotivo = dif.CodMotivo and seg.CodProduto = dif.CodProduto)"));
+               + QStringLiteral(" where not exists (select 1 from seg where seg.CodMotivo = dif.CodMotivo and seg.CodProduto = dif.CodProduto)"));
     c.Executar(QStringLiteral("delete from EstoqueSegregado where Quantidade = 0"));
     c.Executar(QStringLiteral("delete from ESTOQUE where QUANTIDADE = 0"));
 
@@ -156,9 +158,13 @@ void desligarRegraDeEstoque(Conexao &c)
 }
 
 // Runs the work inside a transaction that is rolled back, so the next run starts from the
-// same state; returns the time.
+// same state; returns the time. SQLite's rollback puts the pages back as they were; on
+// PostgreSQL the rows of the runs before stay behind as dead rows, which every scan and
+// unique check of the next run would wade through, so they are vacuumed away first.
 qint64 medirDesfazendo(Conexao &c, const std::function<void()> &trabalho)
 {
+    if (c.motor() == Motor::PostgreSQL)
+        c.Executar(QStringLiteral("VACUUM"));
     c.Begin();
     qint64 ms = 0;
     try {

@@ -313,11 +313,15 @@ private:
                  + m_c.dialeto().agora()
                  + QStringLiteral(", Usuario = CAST(:pUsuario AS VARCHAR(255))\nfrom ") + somas
                  + QStringLiteral("where ") + mesmaLinha);
-        executar(QStringLiteral("insert into EstoqueSegregado (Localizacao, CodMotivo, CodProduto, Lote, Quantidade, Data, Usuario)\n"
+        // The rows already there are read once, before the insert: a server that takes the
+        // table for empty (a new warehouse) would otherwise scan it again for every product,
+        // rows being inserted included.
+        executar(QStringLiteral("with seg as materialized (select Localizacao, CodMotivo, CodProduto, Lote from EstoqueSegregado\n"
+                                "    where Localizacao = :pSegregado)\n"
+                                "insert into EstoqueSegregado (Localizacao, CodMotivo, CodProduto, Lote, Quantidade, Data, Usuario)\n"
                                 "select CAST(:pSegregado AS VARCHAR(15)), dif.CodMotivo, dif.CodProduto, '', dif.QtdAjuste, ")
                  + m_c.dialeto().agora() + QStringLiteral(", CAST(:pUsuario AS VARCHAR(255))\nfrom ") + somas
-                 + QStringLiteral("where not exists (select 1 from EstoqueSegregado seg where ") + mesmaLinha
-                 + u')');
+                 + QStringLiteral("where not exists (select 1 from seg where ") + mesmaLinha + u')');
     }
 
     void removerQuantidadesZeradas()

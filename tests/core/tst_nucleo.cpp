@@ -18,6 +18,7 @@ class TstNucleo : public QObject
 
 private:
     QTemporaryDir m_dir;
+    int m_arquivosDeConfiguracao = 0;
     QString pasta() const { return m_dir.path() + u'/'; }
     void configurarLog(const QString &nivel)
     {
@@ -26,6 +27,11 @@ private:
             QFile f(pasta() + QStringLiteral("ArvioWMS.ini"));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("[Log]\r\nLevel=" + nivel.toUtf8() + "\r\n");
+            QVERIFY(f.flush());
+            // Qt keeps a read settings file until its size or time changes, and "WARN" then
+            // "INFO" written in the same millisecond would look unchanged.
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(++m_arquivosDeConfiguracao),
+                                  QFileDevice::FileModificationTime));
         }
         TLoggerSingleton::Reiniciar();
     }

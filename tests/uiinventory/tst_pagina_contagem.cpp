@@ -5,6 +5,7 @@
 #include "GradeResultSet.h"
 #include "PaginaContagem.h"
 #include "RoteiroMensagens.h"
+#include "TeclasTeste.h"
 #include "../inventory/tst_fechamento_armazem.h"
 
 #include <QApplication>
@@ -71,18 +72,7 @@ class TstPaginaContagem : public QObject, private BancoComArmazem
     }
     static QWidget *foco() { return QApplication::focusWidget(); }
     static void enter() { QTest::keyClick(foco(), Qt::Key_Return); }
-    // A mnemonic: the button clicks when its short press animation ends. A wait window
-    // shown meanwhile takes the activation along when it closes; with no window manager
-    // here to give it back, the test does.
-    void alt(Qt::Key tecla)
-    {
-        QTest::keyClick(foco(), tecla, Qt::AltModifier);
-        QTest::qWait(150);
-        if (QApplication::activeWindow() != m_janela.get()) {
-            QApplication::setActiveWindow(m_janela.get());
-            QVERIFY(QTest::qWaitForWindowActive(m_janela.get()));
-        }
-    }
+    void alt(Qt::Key tecla) { QVERIFY(TeclasTeste::Alt(m_janela.get(), tecla)); }
     // Types over the focused box and presses Enter; a null text keeps what the box holds.
     static void campo(const QString &texto)
     {

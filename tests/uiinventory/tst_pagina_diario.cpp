@@ -7,6 +7,7 @@
 #include "Mensagens.h"
 #include "PaginaDiario.h"
 #include "RoteiroMensagens.h"
+#include "TeclasTeste.h"
 #include "../inventory/tst_fechamento_armazem.h"
 
 #include <QApplication>
@@ -52,18 +53,11 @@ class TstPaginaDiario : public QObject, private BancoComArmazem
     GradeResultSet *diario() const { return filho<GradeResultSet>("GrdDiario"); }
     GradeResultSet *setores() const { return filho<GradeResultSet>("GrdSetorDiario"); }
 
-    // Alt + each letter, the buttons clicking when their short press animation ends.
+    // Alt + each letter.
     void teclas(const QString &letras)
     {
-        for (const QChar letra : letras) {
-            QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : m_janela.get();
-            QTest::keyClick(alvo, static_cast<Qt::Key>(letra.unicode()), Qt::AltModifier);
-            QTest::qWait(150);
-            if (QApplication::activeWindow() != m_janela.get()) { // a wait window took it along
-                QApplication::setActiveWindow(m_janela.get());
-                QVERIFY(QTest::qWaitForWindowActive(m_janela.get()));
-            }
-        }
+        for (const QChar letra : letras)
+            QVERIFY(TeclasTeste::Alt(m_janela.get(), static_cast<Qt::Key>(letra.unicode())));
     }
     static void clicarTitulo(GradeResultSet *grade, int coluna)
     {
