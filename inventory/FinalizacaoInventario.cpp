@@ -84,9 +84,12 @@ public:
         passos.Iniciar(QStringLiteral("Fechando o estoque não contado"));
         fecharEstoqueNaoContado();
         passos.Iniciar(QStringLiteral("Retirando o estoque do escopo"));
+        const bool espelhoAdiado = adiarEspelhoDoEstoque();
         removerEstoqueDoEscopo();
         passos.Iniciar(QStringLiteral("Gravando o estoque contado"));
         gravarEstoqueContado();
+        if (espelhoAdiado)
+            executar(QStringLiteral("select fn_ESTOQUE_espelhar_inventario(CAST(:pCodInventario AS INTEGER))"));
         passos.Iniciar(QStringLiteral("Lançando os ajustes dos itens contados"));
         ajustarItensContados();
         passos.Iniciar(QStringLiteral("Segregando as diferenças"));
@@ -173,6 +176,20 @@ private:
                       QStringLiteral("est.COD_PROD, est.LOCALIZACAO, est.LOTE, est.DTFAB, est.DTVENCTO,\n"
                                      "    est.QUANTIDADE, -est.QUANTIDADE"),
                       inicioDoDia(m_c, m_c.dialeto().agora()), QStringLiteral("CAST(:pUsuario AS VARCHAR(255))"));
+    }
+
+    // On a server, the newer stock tables follow ESTOQUE statement by statement. The two
+    // steps below rewrite the stock of every item position, so there they are mirrored once,
+    // after both, instead of resolving the same keys for each statement. False where the
+    // database has no deferred mirroring (SQLite, or a server schema from before it).
+    bool adiarEspelhoDoEstoque()
+    {
+        if (m_c.motor() != Motor::PostgreSQL
+            || !m_c.Escalar(QStringLiteral("select to_regprocedure('fn_estoque_espelhar_inventario(integer)') is not null"), {}, false)
+                    .toBool())
+            return false;
+        executar(QStringLiteral("select fn_ESTOQUE_adiar_espelho(CAST(:pCodInventario AS INTEGER))"));
+        return true;
     }
 
     // The scope's stock goes, and so does the stock at the position of any counted item

@@ -867,7 +867,60 @@ CREATE TRIGGER tr_Tipo_del AFTER DELETE ON Tipo
 -- From arvio.chaves_em_tabela rows on (default 1000) the keys are first resolved into a
 -- temporary table with fresh statistics: joined straight from the key arrays, the planner
 -- would guess a hundred rows and probe indexes once per key for a hundred thousand.
+-- Deferred mirroring, for a finish that rewrites the stock of a whole inventory: between
+-- fn_ESTOQUE_adiar_espelho(inventory) and fn_ESTOQUE_espelhar_inventario(inventory), in one
+-- transaction, statements on ESTOQUE are not mirrored one by one. Keys they touch that are
+-- not positions of the inventory's items (stock another session put there meanwhile) are
+-- set aside in tmpChaveEstoqueAdiada; the closing call mirrors every item position and
+-- those keys at once, so that the keys are resolved once instead of once per statement.
 -- -----------------------------------------------------------------------------------
+
+CREATE FUNCTION fn_ESTOQUE_preparar_chaves() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF to_regclass('pg_temp.tmpchaveestoque') IS NULL THEN
+        CREATE TEMPORARY TABLE tmpChaveEstoque (
+            loc VARCHAR(15), prod BIGINT, lote VARCHAR(25), cdEndereco INTEGER, cdLote INTEGER);
+        -- a small sample is enough to tell the planner how many keys there are
+        ALTER TABLE tmpChaveEstoque ALTER COLUMN loc SET STATISTICS 10, ALTER COLUMN prod SET STATISTICS 10,
+            ALTER COLUMN lote SET STATISTICS 10, ALTER COLUMN cdEndereco SET STATISTICS 10,
+            ALTER COLUMN cdLote SET STATISTICS 10;
+    END IF;
+    TRUNCATE tmpChaveEstoque;
+END;
+$$;
+
+-- The newer rows of the keys in tmpChaveEstoque (resolved, one row per key) are replaced
+-- by the totals of their ESTOQUE rows. pSoSemLote, after a DELETE: only keys without lot
+-- can have rows left.
+CREATE FUNCTION fn_ESTOQUE_espelhar_chaves(pSoSemLote BOOLEAN) RETURNS void
+LANGUAGE plpgsql SET plan_cache_mode = force_custom_plan AS $$
+BEGIN
+    ANALYZE tmpChaveEstoque;
+
+    DELETE FROM tbEstoqueProducao AS prd
+    USING tmpChaveEstoque AS k
+    WHERE prd.cdEndereco = k.cdEndereco AND prd.cdLote = k.cdLote;
+
+    INSERT INTO tbEstoqueProducao (cdEndereco, cdLote, qtLote, dtEntrada)
+    SELECT k.cdEndereco, k.cdLote, SUM(est.QUANTIDADE), coalesce(MAX(est.Data_e), LOCALTIMESTAMP(3))
+    FROM tmpChaveEstoque AS k
+        INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod AND coalesce(est.LOTE, '') = k.lote
+    WHERE k.cdEndereco IS NOT NULL AND k.cdLote IS NOT NULL AND (NOT pSoSemLote OR k.lote = '')
+    GROUP BY k.cdEndereco, k.cdLote;
+
+    DELETE FROM tbEstoqueEspera AS esp
+    USING tmpChaveEstoque AS k
+    WHERE esp.cdLote = k.cdLote AND k.loc = '99999999';
+
+    INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada)
+    SELECT k.cdLote, SUM(est.QUANTIDADE), coalesce(MAX(est.Data_e), LOCALTIMESTAMP(3))
+    FROM tmpChaveEstoque AS k
+        INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod AND coalesce(est.LOTE, '') = k.lote
+    WHERE k.loc = '99999999' AND k.cdLote IS NOT NULL AND (NOT pSoSemLote OR k.lote = '')
+    GROUP BY k.cdLote;
+END;
+$$;
 
 CREATE FUNCTION fn_ESTOQUE_espelho() RETURNS trigger
 LANGUAGE plpgsql SET plan_cache_mode = force_custom_plan SET work_mem = '64MB' AS $$
@@ -883,7 +936,18 @@ DECLARE
     vLoc  VARCHAR[];
     vProd BIGINT[];
     vLote VARCHAR[];
+    vAdiado INTEGER := nullif(current_setting('arvio.espelho_adiado', true), '')::INTEGER;
 BEGIN
+    IF vAdiado IS NOT NULL THEN
+        EXECUTE 'INSERT INTO tmpChaveEstoqueAdiada (loc, prod, lote)
+                 SELECT lin.LOCALIZACAO, lin.COD_PROD, coalesce(lin.LOTE, '''') FROM (' || vLinhasTocadas || ') AS lin
+                 WHERE NOT EXISTS (SELECT 1 FROM InventarioItem AS itm WHERE itm.CodInventario = $1
+                     AND itm.Localizacao = lin.LOCALIZACAO AND itm.CodProduto = lin.COD_PROD
+                     AND coalesce(itm.Lote, '''') = coalesce(lin.LOTE, ''''))'
+            USING vAdiado;
+        RETURN NULL;
+    END IF;
+
     vChaves := 'SELECT DISTINCT LOCALIZACAO AS loc, COD_PROD AS prod, coalesce(LOTE, '''') AS lote FROM ('
                || vLinhasTocadas || ') AS lin';
     EXECUTE 'SELECT count(*) FROM (' || vLinhasTocadas || ') AS lin' INTO vLinhas;
@@ -942,44 +1006,13 @@ BEGIN
     -- Many rows: their keys are resolved once, straight from the rows, into a session table
     -- whose statistics the planner reads, so that the steps below are hashed instead of
     -- probing indexes once per key. The outer joins keep the estimate at the number of keys.
-    IF to_regclass('pg_temp.tmpchaveestoque') IS NULL THEN
-        CREATE TEMPORARY TABLE tmpChaveEstoque (
-            loc VARCHAR(15), prod BIGINT, lote VARCHAR(25), cdEndereco INTEGER, cdLote INTEGER);
-        -- a small sample is enough to tell the planner how many keys there are
-        ALTER TABLE tmpChaveEstoque ALTER COLUMN loc SET STATISTICS 10, ALTER COLUMN prod SET STATISTICS 10,
-            ALTER COLUMN lote SET STATISTICS 10, ALTER COLUMN cdEndereco SET STATISTICS 10,
-            ALTER COLUMN cdLote SET STATISTICS 10;
-    END IF;
-    TRUNCATE tmpChaveEstoque;
+    PERFORM fn_ESTOQUE_preparar_chaves();
     EXECUTE 'INSERT INTO tmpChaveEstoque (loc, prod, lote, cdEndereco, cdLote)
              SELECT k.loc, k.prod, k.lote, edr.cdEndereco, lte.cdLote
              FROM (' || vChaves || ') AS k
                  LEFT JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
                  LEFT JOIN tbEndereco AS edr ON edr.nmEndereco = k.loc AND k.loc <> ''99999999''';
-    ANALYZE tmpChaveEstoque;
-
-    DELETE FROM tbEstoqueProducao AS prd
-    USING tmpChaveEstoque AS k
-    WHERE prd.cdEndereco = k.cdEndereco AND prd.cdLote = k.cdLote;
-
-    INSERT INTO tbEstoqueProducao (cdEndereco, cdLote, qtLote, dtEntrada)
-    SELECT k.cdEndereco, k.cdLote, SUM(est.QUANTIDADE), coalesce(MAX(est.Data_e), LOCALTIMESTAMP(3))
-    FROM tmpChaveEstoque AS k
-        INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod AND coalesce(est.LOTE, '') = k.lote
-    WHERE k.cdEndereco IS NOT NULL AND k.cdLote IS NOT NULL AND (TG_OP <> 'DELETE' OR k.lote = '')
-    GROUP BY k.cdEndereco, k.cdLote;
-
-    DELETE FROM tbEstoqueEspera AS esp
-    USING tmpChaveEstoque AS k
-    WHERE esp.cdLote = k.cdLote AND k.loc = '99999999';
-
-    INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada)
-    SELECT k.cdLote, SUM(est.QUANTIDADE), coalesce(MAX(est.Data_e), LOCALTIMESTAMP(3))
-    FROM tmpChaveEstoque AS k
-        INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod AND coalesce(est.LOTE, '') = k.lote
-    WHERE k.loc = '99999999' AND k.cdLote IS NOT NULL AND (TG_OP <> 'DELETE' OR k.lote = '')
-    GROUP BY k.cdLote;
-
+    PERFORM fn_ESTOQUE_espelhar_chaves(TG_OP = 'DELETE');
     RETURN NULL;
 END;
 $$;
@@ -995,6 +1028,63 @@ CREATE TRIGGER tr_ESTOQUE_upd AFTER UPDATE ON ESTOQUE
 CREATE TRIGGER tr_ESTOQUE_del AFTER DELETE ON ESTOQUE
     REFERENCING OLD TABLE AS estoque_antigo
     FOR EACH STATEMENT EXECUTE FUNCTION fn_ESTOQUE_espelho();
+
+-- Starts deferred mirroring for the inventory pCodInventario, until the transaction ends
+-- or fn_ESTOQUE_espelhar_inventario is called.
+CREATE FUNCTION fn_ESTOQUE_adiar_espelho(pCodInventario INTEGER) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF to_regclass('pg_temp.tmpchaveestoqueadiada') IS NULL THEN
+        CREATE TEMPORARY TABLE tmpChaveEstoqueAdiada (loc VARCHAR(15), prod BIGINT, lote VARCHAR(25));
+    END IF;
+    TRUNCATE tmpChaveEstoqueAdiada;
+    PERFORM set_config('arvio.espelho_adiado', pCodInventario::TEXT, true);
+END;
+$$;
+
+-- Ends deferred mirroring: every position of the inventory's items and every key set aside
+-- is mirrored as the rule would have, lots missing from tbLote created first.
+CREATE FUNCTION fn_ESTOQUE_espelhar_inventario(pCodInventario INTEGER) RETURNS void
+LANGUAGE plpgsql SET plan_cache_mode = force_custom_plan SET work_mem = '64MB' AS $$
+BEGIN
+    PERFORM set_config('arvio.espelho_adiado', '', true);
+    PERFORM fn_ESTOQUE_preparar_chaves();
+    -- An item position is unique with its lot; a NULL lot counts as '', once.
+    INSERT INTO tmpChaveEstoque (loc, prod, lote, cdEndereco, cdLote)
+    SELECT k.loc, k.prod, k.lote, edr.cdEndereco, lte.cdLote
+    FROM (SELECT Localizacao AS loc, CodProduto AS prod, Lote AS lote
+            FROM InventarioItem
+           WHERE CodInventario = pCodInventario AND Lote IS NOT NULL
+          UNION ALL
+          SELECT DISTINCT itm.Localizacao, itm.CodProduto, ''
+            FROM InventarioItem AS itm
+           WHERE itm.CodInventario = pCodInventario AND itm.Lote IS NULL
+             AND NOT EXISTS (SELECT 1 FROM InventarioItem AS vaz WHERE vaz.CodInventario = pCodInventario
+                                 AND vaz.Localizacao = itm.Localizacao AND vaz.CodProduto = itm.CodProduto AND vaz.Lote = '')
+          UNION ALL
+          SELECT DISTINCT loc, prod, lote FROM tmpChaveEstoqueAdiada) AS k
+        LEFT JOIN tbLote AS lte ON lte.cdProduto = k.prod AND lte.nmLote = k.lote
+        LEFT JOIN tbEndereco AS edr ON edr.nmEndereco = k.loc AND k.loc <> '99999999';
+    TRUNCATE tmpChaveEstoqueAdiada;
+
+    IF EXISTS (SELECT 1 FROM tmpChaveEstoque WHERE cdLote IS NULL) THEN
+        INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento)
+        SELECT (SELECT coalesce(MAX(cdLote), 0) FROM tbLote) + ROW_NUMBER() OVER (ORDER BY nov.prod, nov.lote),
+               nov.prod, nov.lote, nov.dtfab, nov.dtvencto
+        FROM (SELECT k.prod, k.lote, MIN(est.DTFAB) AS dtfab, MIN(est.DTVENCTO) AS dtvencto
+                FROM tmpChaveEstoque AS k
+                    INNER JOIN ESTOQUE AS est ON est.LOCALIZACAO = k.loc AND est.COD_PROD = k.prod
+                        AND coalesce(est.LOTE, '') = k.lote
+               WHERE k.cdLote IS NULL
+               GROUP BY k.prod, k.lote) AS nov;
+        UPDATE tmpChaveEstoque AS k SET cdLote = lte.cdLote
+        FROM tbLote AS lte
+        WHERE k.cdLote IS NULL AND lte.cdProduto = k.prod AND lte.nmLote = k.lote;
+    END IF;
+
+    PERFORM fn_ESTOQUE_espelhar_chaves(false);
+END;
+$$;
 
 -- -----------------------------------------------------------------------------------
 -- EstoqueSegregado -> tbEstoqueSegregado (and tbLote)

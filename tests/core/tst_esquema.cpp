@@ -166,21 +166,44 @@ private Q_SLOTS:
 
     // Multi-row statements touching several lots, addresses and the waiting area
     // "99999999" at once leave the newer tables equal to the older one, key by key: with the
-    // server's rule taking the keys straight or through its table of keys (from 0 keys on).
+    // server's rule taking the keys straight or through its table of keys (from 0 keys on),
+    // or with mirroring deferred for an inventory whose items hold some of the positions
+    // (one of them twice, with a NULL and an empty lot) and mirrored at the end.
     void estoqueNovoAcompanhaComandosDeVariasLinhas_data()
     {
         QTest::addColumn<int>("chavesEmTabela");
-        QTest::newRow("chaves direto") << 1000;
-        QTest::newRow("chaves em tabela") << 0;
+        QTest::addColumn<bool>("adiado");
+        QTest::newRow("chaves direto") << 1000 << false;
+        QTest::newRow("chaves em tabela") << 0 << false;
+        QTest::newRow("espelho adiado pelo inventário") << 1000 << true;
     }
     void estoqueNovoAcompanhaComandosDeVariasLinhas()
     {
         QFETCH(int, chavesEmTabela);
+        QFETCH(bool, adiado);
         if (cnt().motor() == Motor::PostgreSQL)
             cnt().Executar(QStringLiteral("select set_config('arvio.chaves_em_tabela', :n, false)"),
                            {{"n", QString::number(chavesEmTabela)}});
-        else if (chavesEmTabela == 0)
+        else if (chavesEmTabela == 0 || adiado)
             QSKIP("a rule of the server");
+        if (adiado) {
+            cnt().Executar(QStringLiteral("insert into Inventario (CodInventario, Data, TipoInventario, Status, Usuario)"
+                                          " values (1, '2024-03-05', 2, 1, 'ANA')"));
+            cnt().Executar(QStringLiteral("insert into InventarioItem (CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote) values\n"
+                                          "  (1, 1, 10, '01010101', 'L1'), (2, 1, 10, '01010102', NULL), (3, 1, 10, '01010102', ''),\n"
+                                          "  (4, 1, 20, '09090909', 'L9'), (5, 1, 10, '99999999', 'L1')"));
+        }
+        const auto executar = [&](const QString &sql) {
+            if (!adiado) {
+                cnt().Executar(sql);
+                return;
+            }
+            Transacao t(cnt());
+            cnt().Executar(QStringLiteral("select fn_ESTOQUE_adiar_espelho(1)"));
+            cnt().Executar(sql);
+            cnt().Executar(QStringLiteral("select fn_ESTOQUE_espelhar_inventario(1)"));
+            t.Commit();
+        };
         cnt().Executar(QStringLiteral("insert into Tipo (Cod_Tipo, Descricao, Tipo_Rep) values (1, 'SECOS', 'N')"));
         for (const char *e : {"01010101", "01010102", "01010103"})
             cnt().Executar(QStringLiteral("insert into Endereco (Localizacao, Cod_Tipo, Rua) values (:e, 1, 1)"), {{"e", QString::fromLatin1(e)}});
@@ -203,25 +226,25 @@ private Q_SLOTS:
                          == 0,
                      passo);
         };
-        cnt().Executar(QStringLiteral(
+        executar(QStringLiteral(
             "insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE) values\n"
             "  (10, 'L1', '01010101', 5), (10, 'L2', '01010101', 7), (10, NULL, '01010102', 3), (10, '', '01010103', 4),\n"
             "  (10, 'L1', '99999999', 6), (10, 'L2', '99999999', 1), (20, NULL, '99999999', 2), (20, 'L9', '09090909', 8),\n"
             "  (20, 'L1', '01010101', 9), (30, NULL, '01010103', 1)"));
         conferir("insert");
-        cnt().Executar(QStringLiteral("insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE) values (10, NULL, '01010103', 2)"));
+        executar(QStringLiteral("insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE) values (10, NULL, '01010103', 2)"));
         conferir("insert do lote vazio");
-        cnt().Executar(QStringLiteral("update ESTOQUE set QUANTIDADE = QUANTIDADE + COD_PROD, LOTE = case when LOTE = 'L2' then 'L3' else LOTE end"
-                                      " where COD_PROD in (10, 20)"));
+        executar(QStringLiteral("update ESTOQUE set QUANTIDADE = QUANTIDADE + COD_PROD, LOTE = case when LOTE = 'L2' then 'L3' else LOTE end"
+                                " where COD_PROD in (10, 20)"));
         conferir("update de quantidades e lotes");
-        cnt().Executar(QStringLiteral("update ESTOQUE set LOCALIZACAO = case LOCALIZACAO when '99999999' then '01010102'"
-                                      " when '01010102' then '99999999' when '01010101' then '01010103' else LOCALIZACAO end where COD_PROD = 10 and LOCALIZACAO <> '01010103'"));
+        executar(QStringLiteral("update ESTOQUE set LOCALIZACAO = case LOCALIZACAO when '99999999' then '01010102'"
+                                " when '01010102' then '99999999' when '01010101' then '01010103' else LOCALIZACAO end where COD_PROD = 10 and LOCALIZACAO <> '01010103'"));
         conferir("update de endereços");
-        cnt().Executar(QStringLiteral("delete from ESTOQUE where LOTE is null and COD_PROD = 10"));
+        executar(QStringLiteral("delete from ESTOQUE where LOTE is null and COD_PROD = 10"));
         conferir("delete de linhas sem lote, com a de lote vazio restando");
-        cnt().Executar(QStringLiteral("delete from ESTOQUE where LOCALIZACAO in ('99999999', '01010103') or LOTE = 'L1'"));
+        executar(QStringLiteral("delete from ESTOQUE where LOCALIZACAO in ('99999999', '01010103') or LOTE = 'L1'"));
         conferir("delete");
-        cnt().Executar(QStringLiteral("delete from ESTOQUE"));
+        executar(QStringLiteral("delete from ESTOQUE"));
         conferir("delete de tudo");
         QCOMPARE(numero(QStringLiteral("select count(*) from tbEstoqueProducao")) + numero(QStringLiteral("select count(*) from tbEstoqueEspera")), 0);
     }
