@@ -869,10 +869,12 @@ CREATE TRIGGER tr_Tipo_del AFTER DELETE ON Tipo
 -- would guess a hundred rows and probe indexes once per key for a hundred thousand.
 -- Deferred mirroring, for a finish that rewrites the stock of a whole inventory: between
 -- fn_ESTOQUE_adiar_espelho(inventory) and fn_ESTOQUE_espelhar_inventario(inventory), in one
--- transaction, statements on ESTOQUE are not mirrored one by one. Keys they touch that are
--- not positions of the inventory's items (stock another session put there meanwhile) are
--- set aside in tmpChaveEstoqueAdiada; the closing call mirrors every item position and
--- those keys at once, so that the keys are resolved once instead of once per statement.
+-- transaction, statements on ESTOQUE are not mirrored one by one; the closing call mirrors
+-- every position of the inventory's items at once, so that the keys are resolved once
+-- instead of once per statement. Rows the transaction inserts meanwhile must lie at item
+-- positions (the finish writes the counted stock of its items). Rows it deletes or updates
+-- may be anyone's (stock another session put at a scope address meanwhile): the keys among
+-- them that are not item positions are set aside in tmpChaveEstoqueAdiada and mirrored too.
 -- -----------------------------------------------------------------------------------
 
 CREATE FUNCTION fn_ESTOQUE_preparar_chaves() RETURNS void
@@ -939,6 +941,9 @@ DECLARE
     vAdiado INTEGER := nullif(current_setting('arvio.espelho_adiado', true), '')::INTEGER;
 BEGIN
     IF vAdiado IS NOT NULL THEN
+        IF TG_OP = 'INSERT' THEN
+            RETURN NULL;
+        END IF;
         EXECUTE 'INSERT INTO tmpChaveEstoqueAdiada (loc, prod, lote)
                  SELECT lin.LOCALIZACAO, lin.COD_PROD, coalesce(lin.LOTE, '''') FROM (' || vLinhasTocadas || ') AS lin
                  WHERE NOT EXISTS (SELECT 1 FROM InventarioItem AS itm WHERE itm.CodInventario = $1

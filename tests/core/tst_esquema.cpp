@@ -168,7 +168,8 @@ private Q_SLOTS:
     // "99999999" at once leave the newer tables equal to the older one, key by key: with the
     // server's rule taking the keys straight or through its table of keys (from 0 keys on),
     // or with mirroring deferred for an inventory whose items hold some of the positions
-    // (one of them twice, with a NULL and an empty lot) and mirrored at the end.
+    // (one of them twice, with a NULL and an empty lot) and mirrored at the end of each
+    // statement's transaction: updates and deletes then also reach positions of no item.
     void estoqueNovoAcompanhaComandosDeVariasLinhas_data()
     {
         QTest::addColumn<int>("chavesEmTabela");
@@ -226,13 +227,16 @@ private Q_SLOTS:
                          == 0,
                      passo);
         };
-        executar(QStringLiteral(
+        // While mirroring is deferred, rows are inserted at item positions only.
+        executar(QStringLiteral("insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE) values\n"
+                                "  (10, 'L1', '01010101', 5), (10, NULL, '01010102', 3), (10, 'L1', '99999999', 6), (20, 'L9', '09090909', 8)"));
+        conferir("insert nas posições dos itens");
+        cnt().Executar(QStringLiteral(
             "insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE) values\n"
-            "  (10, 'L1', '01010101', 5), (10, 'L2', '01010101', 7), (10, NULL, '01010102', 3), (10, '', '01010103', 4),\n"
-            "  (10, 'L1', '99999999', 6), (10, 'L2', '99999999', 1), (20, NULL, '99999999', 2), (20, 'L9', '09090909', 8),\n"
+            "  (10, 'L2', '01010101', 7), (10, '', '01010103', 4), (10, 'L2', '99999999', 1), (20, NULL, '99999999', 2),\n"
             "  (20, 'L1', '01010101', 9), (30, NULL, '01010103', 1)"));
         conferir("insert");
-        executar(QStringLiteral("insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE) values (10, NULL, '01010103', 2)"));
+        cnt().Executar(QStringLiteral("insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE) values (10, NULL, '01010103', 2)"));
         conferir("insert do lote vazio");
         executar(QStringLiteral("update ESTOQUE set QUANTIDADE = QUANTIDADE + COD_PROD, LOTE = case when LOTE = 'L2' then 'L3' else LOTE end"
                                 " where COD_PROD in (10, 20)"));
