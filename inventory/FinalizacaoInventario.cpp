@@ -104,14 +104,14 @@ public:
     }
 
 private:
-    // "from <the stock rows of the scope> est"
-    QString estoqueDoEscopo() const
+    // "from ESTOQUE est <juncao> where <est in the scope> and <condicao>". The scope is a
+    // semi-join: an entry listed twice still reads its stock once.
+    QString estoqueDoEscopo(const QString &juncao, const QString &condicao) const
     {
-        if (m_escopoProduto)
-            return QStringLiteral("from (select distinct CodProduto from InventarioProduto where CodInventario = :pCodInventario) esc\n"
-                                  "    inner join ESTOQUE est on est.COD_PROD = esc.CodProduto\n");
-        return QStringLiteral("from (select distinct Localizacao from InventarioEndereco where CodInventario = :pCodInventario) esc\n"
-                              "    inner join ESTOQUE est on est.LOCALIZACAO = esc.Localizacao\n");
+        const QString escopo =
+            m_escopoProduto ? QStringLiteral("est.COD_PROD in (select CodProduto from InventarioProduto where CodInventario = :pCodInventario)")
+                            : QStringLiteral("est.LOCALIZACAO in\n    (select Localizacao from InventarioEndereco where CodInventario = :pCodInventario)");
+        return QStringLiteral("from ESTOQUE est\n") + juncao + QStringLiteral("where ") + escopo + QStringLiteral("\n  and ") + condicao;
     }
 
     void executar(const QString &sql, const Parametros &extra = {})
@@ -163,15 +163,14 @@ private:
                      "      + row_number() over (order by est.LOCALIZACAO, est.COD_PROD, coalesce(est.LOTE, '')),\n"
                      "    CAST(:pCodInventario AS INTEGER), est.COD_PROD, est.LOCALIZACAO, coalesce(est.LOTE, ''),\n"
                      "    MIN(est.DTFAB), MIN(est.DTVENCTO), SUM(est.QUANTIDADE), 2\n")
-                 + estoqueDoEscopo()
-                 + QStringLiteral("where not exists (select 1 from InventarioItem itm where ") + ItemDaPosicao
-                 + QStringLiteral(")\ngroup by est.LOCALIZACAO, est.COD_PROD, coalesce(est.LOTE, '')"));
+                 + estoqueDoEscopo(QString(), QStringLiteral("not exists (select 1 from InventarioItem itm where ") + ItemDaPosicao + u')')
+                 + QStringLiteral("\ngroup by est.LOCALIZACAO, est.COD_PROD, coalesce(est.LOTE, '')"));
         InventarioInterno::AtualizarEstatisticas(m_c, QStringLiteral("InventarioItem"), itens);
 
         // One adjustment per removed stock row, booked with the counted ones.
-        const QString origem = estoqueDoEscopo() + QStringLiteral("    inner join InventarioItem itm on ") + ItemDaPosicao
-                               + QStringLiteral("\nwhere not exists (select 1 from InventarioContagemFinal fnl"
-                                                " where fnl.CodInventarioItem = itm.CodInventarioItem)");
+        const QString origem = estoqueDoEscopo(QStringLiteral("    inner join InventarioItem itm on ") + ItemDaPosicao + u'\n',
+                                               QStringLiteral("not exists (select 1 from InventarioContagemFinal fnl"
+                                                              " where fnl.CodInventarioItem = itm.CodInventarioItem)"));
         reunirAjustes(origem, QStringLiteral("itm.CodInventarioItem, est.LOTE"),
                       QStringLiteral("est.COD_PROD, est.LOCALIZACAO, est.LOTE, est.DTFAB, est.DTVENCTO,\n"
                                      "    est.QUANTIDADE, -est.QUANTIDADE"),
