@@ -189,6 +189,7 @@ private Q_SLOTS:
         arm->item(inv, 1002, QStringLiteral("0103"), QString(), 9, {5, 5});
         FinalizacaoInventario::Finalizar(cnt(), inv, QStringLiteral("supervisor"));
         QCOMPARE(arm->estoqueAntigo(), QStringLiteral("0101|1001||4\n0103|1002||5"));
+        QCOMPARE(arm->estoqueNovo(), arm->estoqueAntigo());
     }
 
     // An address listed twice in the scope still gives each position one item and one adjustment.
