@@ -232,6 +232,7 @@ private:
     // finish is booked.
     void ajustarItensContados()
     {
+        m_ajustesNaoContados = m_ajustes;
         const QString origem = QStringLiteral("from InventarioItem itm\n") + ContagemFinal
                                + QStringLiteral("where itm.CodInventario = :pCodInventario and itm.CodProduto <> 0 and itm.Localizacao <> ''");
         reunirAjustes(origem, QStringLiteral("itm.CodInventarioItem"),
@@ -346,15 +347,23 @@ private:
         executar(QStringLiteral("delete from ESTOQUE where QUANTIDADE = 0"));
     }
 
+    // The counted figures read the counted items' adjustments as gathered (the count is
+    // stock plus adjustment), and the counted items without an address, which get none.
     void gravarTotaisFinais()
     {
         executar(QStringLiteral("update Inventario set\n"
-                                "    (QtdProdFinInv, QtdUnidFinInv) = (select count(distinct itm.CodProduto), coalesce(SUM(cnt.QtdContagem), 0)\n"
-                                "        from InventarioItem itm\n")
-                 + ContagemFinal
-                 + QStringLiteral("        where itm.CodInventario = :pCodInventario and itm.CodProduto <> 0),\n"
-                                  "    (QtdProdFinEst, QtdUnidFinEst) = (select count(distinct COD_PROD), coalesce(SUM(QUANTIDADE), 0) from ESTOQUE)\n"
-                                  "where CodInventario = :pCodInventario"));
+                                "    (QtdProdFinInv, QtdUnidFinInv) = (select count(distinct con.CodProduto), coalesce(SUM(con.QtdContagem), 0)\n"
+                                "        from (select ajs.CodProduto, ajs.QtdEstoque + ajs.QtdAjuste as QtdContagem from ")
+                     + TabelaAjustes
+                     + QStringLiteral(" ajs\n"
+                                      "              where ajs.Ordem > :pNaoContados\n"
+                                      "              union all\n"
+                                      "              select itm.CodProduto, cnt.QtdContagem from InventarioItem itm\n")
+                     + ContagemFinal
+                     + QStringLiteral("              where itm.CodInventario = :pCodInventario and itm.CodProduto <> 0 and itm.Localizacao = '') con),\n"
+                                      "    (QtdProdFinEst, QtdUnidFinEst) = (select count(distinct COD_PROD), coalesce(SUM(QUANTIDADE), 0) from ESTOQUE)\n"
+                                      "where CodInventario = :pCodInventario"),
+                 {{"pNaoContados", m_ajustesNaoContados}});
     }
 
     // When one lot was counted with different dates at several addresses, the latest dates win.
@@ -375,6 +384,7 @@ private:
     bool m_escopoProduto;
     Parametros m_parametros;
     int m_ajustes = 0; // gathered so far
+    int m_ajustesNaoContados = 0; // of the stock nobody counted, numbered first
 };
 
 void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *historico, const ProgressoInventario &progresso)

@@ -178,6 +178,23 @@ private Q_SLOTS:
         QCOMPARE(segregado(), QStringLiteral("88888888 2 1001 '' 7"));
     }
 
+    // A count without an address gets no adjustment but is part of the final figures.
+    void contagemSemEnderecoEntraNosTotais()
+    {
+        montarArmazem();
+        arm->estoque(1001, QStringLiteral("L1"), QStringLiteral("0101"), 10);
+        const int inv = arm->inventario(1, 1, {}, {1001});
+        arm->item(inv, 1001, QStringLiteral("0101"), QStringLiteral("L1"), 10, {9});
+        arm->item(inv, 1001, QStringLiteral(""), QStringLiteral(""), 0, {3});
+        FinalizacaoInventario::Finalizar(cnt(), inv, QStringLiteral("supervisor"));
+
+        QCOMPARE(ajustes(inv), QStringLiteral("1001 0101 L1 10 -1 contador 1 Inventário"));
+        ResultSet cab = cnt().Abrir(QStringLiteral("select * from Inventario where CodInventario = :c"), {{"c", inv}});
+        QCOMPARE(cab.AsInteger(QStringLiteral("Status")), 2);
+        QCOMPARE(cab.AsInteger(QStringLiteral("QtdProdFinInv")), 1);
+        QCOMPARE(cab.AsInteger(QStringLiteral("QtdUnidFinInv")), 12);
+    }
+
     // A counted position outside the scope replaces its stock instead of colliding with it.
     void contagemForaDoEscopoSubstituiEstoque()
     {
