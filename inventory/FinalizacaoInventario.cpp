@@ -87,11 +87,12 @@ public:
         const bool espelhoAdiado = adiarEspelhoDoEstoque();
         removerEstoqueDoEscopo();
         passos.Iniciar(QStringLiteral("Gravando o estoque contado"));
+        reunirAjustesContados();
         gravarEstoqueContado();
         if (espelhoAdiado)
             executar(QStringLiteral("select fn_ESTOQUE_espelhar_inventario(CAST(:pCodInventario AS INTEGER))"));
         passos.Iniciar(QStringLiteral("Lançando os ajustes dos itens contados"));
-        ajustarItensContados();
+        lancarAjustes();
         passos.Iniciar(QStringLiteral("Segregando as diferenças"));
         segregarDiferencas();
         passos.Iniciar(QStringLiteral("Removendo as quantidades zeradas"));
@@ -139,7 +140,8 @@ private:
         m_c.Executar(QStringLiteral("create temporary table ") + TabelaAjustes
                      + QStringLiteral(" (Ordem INTEGER NOT NULL, CodInventarioItem INTEGER NOT NULL, CodProduto BIGINT NOT NULL,\n"
                                       "    Localizacao VARCHAR(255), Lote VARCHAR(25), DtFabricacao DATE, DtVencimento DATE,\n"
-                                      "    QtdEstoque INTEGER, QtdAjuste INTEGER, DataHora TIMESTAMP, Usuario VARCHAR(255))"));
+                                      "    QtdEstoque INTEGER, QtdAjuste INTEGER, DataHora TIMESTAMP, Usuario VARCHAR(255),\n"
+                                      "    DataHoraContagem TIMESTAMP)"));
     }
 
     void fecharCabecalho()
@@ -216,21 +218,40 @@ private:
                                   "      and itm.CodProduto = ESTOQUE.COD_PROD and coalesce(itm.Lote, '') = coalesce(ESTOQUE.LOTE, ''))"));
     }
 
+    // "(<the counted positions>) con": product, address, lot, dates, count, when and by whom,
+    // for every item with a standing count and a product. Those with an address come from
+    // their gathered adjustments (the count is stock plus adjustment); those without, which
+    // get no adjustment, from the items.
+    QString contadas() const
+    {
+        return QStringLiteral("(select ajs.CodProduto, ajs.Localizacao, ajs.Lote, ajs.DtFabricacao, ajs.DtVencimento,\n"
+                              "        ajs.QtdEstoque + ajs.QtdAjuste as QtdContagem, ajs.DataHoraContagem as DataHora, ajs.Usuario\n"
+                              "    from ")
+               + TabelaAjustes
+               + QStringLiteral(" ajs where ajs.Ordem > :pNaoContados\n"
+                                "    union all\n"
+                                "    select itm.CodProduto, itm.Localizacao, itm.Lote, itm.DtFabricacao, itm.DtVencimento,\n"
+                                "        cnt.QtdContagem, cnt.DataHora, cnt.Usuario\n"
+                                "    from InventarioItem itm\n")
+               + ContagemFinal
+               + QStringLiteral("    where itm.CodInventario = :pCodInventario and itm.CodProduto <> 0 and itm.Localizacao = '') con\n");
+    }
+
     void gravarEstoqueContado()
     {
         executar(QStringLiteral("insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, COD_TIPO, QUANTIDADE, DTFAB, DTVENCTO, LOTE_VEZ, Data_e, Usuario)\n"
-                                "select itm.CodProduto, itm.Lote, itm.Localizacao, edc.COD_TIPO, cnt.QtdContagem, itm.DtFabricacao,\n"
-                                "    itm.DtVencimento, 'N', cnt.DataHora, cnt.Usuario\n"
-                                "from InventarioItem itm\n")
-                 + ContagemFinal
-                 + QStringLiteral("    left join ENDERECO edc on edc.LOCALIZACAO = itm.Localizacao\n"
-                                  "where itm.CodInventario = :pCodInventario and itm.CodProduto <> 0 and cnt.QtdContagem > 0"));
+                                "select con.CodProduto, con.Lote, con.Localizacao, edc.COD_TIPO, con.QtdContagem, con.DtFabricacao,\n"
+                                "    con.DtVencimento, 'N', con.DataHora, con.Usuario\n"
+                                "from ")
+                     + contadas()
+                     + QStringLiteral("    left join ENDERECO edc on edc.LOCALIZACAO = con.Localizacao\n"
+                                      "where con.QtdContagem > 0"),
+                 {{"pNaoContados", m_ajustesNaoContados}});
     }
 
-    // One adjustment per counted item (count minus stock, also when zero), dated on the day
-    // of its standing count and signed by the user who made it. Then every adjustment of the
-    // finish is booked.
-    void ajustarItensContados()
+    // One adjustment per counted item with an address (count minus stock, also when zero),
+    // dated on the day of its standing count and signed by the user who made it.
+    void reunirAjustesContados()
     {
         m_ajustesNaoContados = m_ajustes;
         const QString origem = QStringLiteral("from InventarioItem itm\n") + ContagemFinal
@@ -238,25 +259,25 @@ private:
         reunirAjustes(origem, QStringLiteral("itm.CodInventarioItem"),
                       QStringLiteral("itm.CodProduto, itm.Localizacao, itm.Lote, itm.DtFabricacao, itm.DtVencimento,\n"
                                      "    coalesce(itm.QtdEstoque, 0), cnt.QtdContagem - coalesce(itm.QtdEstoque, 0)"),
-                      inicioDoDia(m_c, QStringLiteral("cnt.DataHora")), QStringLiteral("cnt.Usuario"));
+                      inicioDoDia(m_c, QStringLiteral("cnt.DataHora")), QStringLiteral("cnt.Usuario"), QStringLiteral("cnt.DataHora"));
         // Only the column the adjustments are grouped by: the rest are read whole.
         InventarioInterno::AtualizarEstatisticas(m_c, TabelaAjustes + QStringLiteral(" (CodProduto)"), m_ajustes);
-        lancarAjustes();
     }
 
     // Gathers one adjustment per row of `origem`, numbered after those gathered before in the
     // order `ordem`. `valores` gives product, address, lot, manufacture and expiry dates,
-    // stock and adjustment; `dataHora` and `usuario` the expressions for when and by whom.
+    // stock and adjustment; `dataHora` and `usuario` the expressions for when and by whom;
+    // `dataHoraContagem` the moment of the standing count, if any.
     void reunirAjustes(const QString &origem, const QString &ordem, const QString &valores, const QString &dataHora,
-                       const QString &usuario)
+                       const QString &usuario, const QString &dataHoraContagem = QStringLiteral("NULL"))
     {
         m_ajustes += executarContando(
             QStringLiteral("insert into ") + TabelaAjustes
                 + QStringLiteral(" (Ordem, CodInventarioItem, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento,\n"
-                                 "    QtdEstoque, QtdAjuste, DataHora, Usuario)\n"
+                                 "    QtdEstoque, QtdAjuste, DataHora, Usuario, DataHoraContagem)\n"
                                  "select CAST(:pAnteriores AS INTEGER) + row_number() over (order by ")
                 + ordem + QStringLiteral("), itm.CodInventarioItem, ") + valores + QStringLiteral(", ") + dataHora
-                + QStringLiteral(", ") + usuario + u'\n' + origem,
+                + QStringLiteral(", ") + usuario + QStringLiteral(", ") + dataHoraContagem + u'\n' + origem,
             {{"pAnteriores", m_ajustes}});
     }
 
@@ -347,20 +368,13 @@ private:
         executar(QStringLiteral("delete from ESTOQUE where QUANTIDADE = 0"));
     }
 
-    // The counted figures read the counted items' adjustments as gathered (the count is
-    // stock plus adjustment), and the counted items without an address, which get none.
     void gravarTotaisFinais()
     {
         executar(QStringLiteral("update Inventario set\n"
                                 "    (QtdProdFinInv, QtdUnidFinInv) = (select count(distinct con.CodProduto), coalesce(SUM(con.QtdContagem), 0)\n"
-                                "        from (select ajs.CodProduto, ajs.QtdEstoque + ajs.QtdAjuste as QtdContagem from ")
-                     + TabelaAjustes
-                     + QStringLiteral(" ajs\n"
-                                      "              where ajs.Ordem > :pNaoContados\n"
-                                      "              union all\n"
-                                      "              select itm.CodProduto, cnt.QtdContagem from InventarioItem itm\n")
-                     + ContagemFinal
-                     + QStringLiteral("              where itm.CodInventario = :pCodInventario and itm.CodProduto <> 0 and itm.Localizacao = '') con),\n"
+                                "        from ")
+                     + contadas()
+                     + QStringLiteral("),\n"
                                       "    (QtdProdFinEst, QtdUnidFinEst) = (select count(distinct COD_PROD), coalesce(SUM(QUANTIDADE), 0) from ESTOQUE)\n"
                                       "where CodInventario = :pCodInventario"),
                  {{"pNaoContados", m_ajustesNaoContados}});

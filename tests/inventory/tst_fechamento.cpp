@@ -189,6 +189,14 @@ private Q_SLOTS:
         FinalizacaoInventario::Finalizar(cnt(), inv, QStringLiteral("supervisor"));
 
         QCOMPARE(ajustes(inv), QStringLiteral("1001 0101 L1 10 -1 contador 1 Inventário"));
+        // The counted stock is written with the moment and user of its count, with or without address.
+        QCOMPARE(arm->estoqueAntigo(), QStringLiteral("0101|1001|L1|9\n|1001||3"));
+        QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from ESTOQUE est inner join InventarioItem itm on itm.Localizacao = est.LOCALIZACAO"
+                                             " inner join InventarioContagemFinal fnl on fnl.CodInventarioItem = itm.CodInventarioItem"
+                                             " inner join InventarioContagem c on c.CodContagem = fnl.CodContagem"
+                                             " where itm.CodInventario = :c and est.Data_e = c.DataHora and est.Usuario = c.Usuario"),
+                              {{"c", inv}}),
+                 2);
         ResultSet cab = cnt().Abrir(QStringLiteral("select * from Inventario where CodInventario = :c"), {{"c", inv}});
         QCOMPARE(cab.AsInteger(QStringLiteral("Status")), 2);
         QCOMPARE(cab.AsInteger(QStringLiteral("QtdProdFinInv")), 1);
