@@ -298,6 +298,7 @@ ResultSet EstoqueMovimentado::PosicoesMovimentadas(Conexao &pConexao, int pCodIn
 {
     try {
         const int tipo = LerSituacao(pConexao, pCodInventario).Tipo;
+        AtualizarEstatisticasDefasadasDaContagem(pConexao);
         return pConexao.Abrir(sqlMovimentadas(pConexao.motor(), EscopoDeProduto(tipo)), {{"pCodInventario", pCodInventario}});
     } catch (const Erro &e) {
         Falhar(e);
@@ -307,6 +308,7 @@ ResultSet EstoqueMovimentado::PosicoesMovimentadas(Conexao &pConexao, int pCodIn
 int EstoqueMovimentado::QuantidadeMovimentadas(Conexao &pConexao, int pCodInventario)
 {
     const int tipo = LerSituacao(pConexao, pCodInventario).Tipo;
+    AtualizarEstatisticasDefasadasDaContagem(pConexao);
     return pConexao
         .Escalar(QStringLiteral("select count(*) from (") + sqlMovimentadas(pConexao.motor(), EscopoDeProduto(tipo)) + QStringLiteral(") qtd"),
                  {{"pCodInventario", pCodInventario}}, 0)

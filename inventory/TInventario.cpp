@@ -73,11 +73,39 @@ void AtualizarEstatisticas(Conexao &conexao, const QString &tabela, int linhasGr
         conexao.Executar(sql);
 }
 
+namespace {
+const QStringList TabelasDaContagem{QStringLiteral("InventarioItem"), QStringLiteral("InventarioContagem"),
+                                    QStringLiteral("InventarioContagemFinal"), QStringLiteral("InventarioContagemEstoque")};
+}
+
+void AtualizarEstatisticasDefasadasDaContagem(Conexao &conexao)
+{
+    if (conexao.motor() != Motor::PostgreSQL)
+        return;
+    constexpr int LinhasParaEstatisticas = 1000;
+    QStringList nomes;
+    for (const QString &tabela : TabelasDaContagem)
+        nomes << QStringLiteral("to_regclass('") + tabela + QStringLiteral("')");
+    ResultSet defasadas = conexao.Abrir(QStringLiteral("select lower(s.relname) as Tabela from pg_stat_user_tables s\n"
+                                                       "where s.relid in (")
+                                            + nomes.join(QStringLiteral(", "))
+                                            + QStringLiteral(") and s.n_live_tup >= :pMinimo\n"
+                                                             "  and (s.n_mod_since_analyze >= greatest(:pMinimo, s.n_live_tup / 10)\n"
+                                                             "       or not exists (select 1 from pg_stats p where p.schemaname = s.schemaname"
+                                                             " and p.tablename = s.relname))"),
+                                        {{"pMinimo", LinhasParaEstatisticas}});
+    QStringList tabelas;
+    for (defasadas.First(); !defasadas.Eof(); defasadas.Next())
+        for (const QString &tabela : TabelasDaContagem)
+            if (tabela.toLower() == defasadas.AsString(QStringLiteral("Tabela")))
+                tabelas << tabela;
+    if (!tabelas.isEmpty())
+        conexao.Executar(conexao.dialeto().atualizarEstatisticas(tabelas));
+}
+
 void AtualizarEstatisticasDaContagem(Conexao &conexao)
 {
-    const QString sql = conexao.dialeto().atualizarEstatisticas({QStringLiteral("InventarioItem"), QStringLiteral("InventarioContagem"),
-                                                                QStringLiteral("InventarioContagemFinal"),
-                                                                QStringLiteral("InventarioContagemEstoque")});
+    const QString sql = conexao.dialeto().atualizarEstatisticas(TabelasDaContagem);
     if (!sql.isEmpty())
         conexao.Executar(sql);
 }

@@ -43,6 +43,11 @@ void AtualizarEstatisticas(Conexao &conexao, const QString &tabela, int linhasGr
 // (finishing, resolving moved stock) refreshes their statistics first, or a plan made on old
 // figures probes an index once per item instead of hashing.
 void AtualizarEstatisticasDaContagem(Conexao &conexao);
+// Only the counting tables whose statistics lag behind (a tenth of their rows or more written
+// since the last refresh, or none taken): cheap when they are current. For reads of a whole
+// inventory, whose rows the old figures would not show: the server would probe an index
+// once per item instead of hashing.
+void AtualizarEstatisticasDefasadasDaContagem(Conexao &conexao);
 
 // Kind and status of an inventory as stored.
 struct SituacaoInventario

@@ -175,6 +175,24 @@ private Q_SLOTS:
                      movimento == SemLote || movimento == SegundaLinhaSemLote ? QStringLiteral("Produto Mil e Dois") : QStringLiteral("Produto Mil e Um"));
     }
 
+    // Items written in bulk since the server last sampled the tables are sampled before the
+    // list reads the whole inventory: planned for nearly empty tables, it would probe the
+    // stock once per item and take minutes.
+    void listaAtualizaEstatisticasDefasadas()
+    {
+        if (cnt().motor() != Motor::PostgreSQL)
+            QSKIP("statistics of the server");
+        const int inv = montar();
+        cnt().Executar(QStringLiteral("insert into InventarioItem (CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote, Status)"
+                                      " select 1000 + n, :c, 5000 + n, 'X' || n, '', 1 from generate_series(1, 3000) n"),
+                       {{"c", inv}});
+        cnt().Executar(QStringLiteral("select pg_stat_force_next_flush()"));
+        const QString linhasConhecidas = QStringLiteral("select reltuples from pg_class where oid = to_regclass('InventarioItem')");
+        QVERIFY(arm->inteiro(linhasConhecidas) < 3000);
+        EstoqueMovimentado::PosicoesMovimentadas(inv);
+        QVERIFY(arm->inteiro(linhasConhecidas) >= 3000);
+    }
+
     // The stock under a count is the stock when that count was stored, not when the item
     // was created; counts without it (handheld collectors) fall back to the item's stock.
     void estoqueDaContagemPermanente()
