@@ -31,6 +31,7 @@ public:
     QString encerrarProcesso() const override { return QString(); }
     QString bloqueioChaves() const override { return QString(); }
     QString atualizarEstatisticas(const QStringList &) const override { return QString(); }
+    QString estatisticasDefasadas(const QStringList &) const override { return QString(); }
     QString soPorChaves(bool) const override { return QString(); }
     QString memoriaDeLote() const override { return QString(); }
     int valoresPorComando() const override { return 100; }
@@ -89,6 +90,18 @@ public:
     QString atualizarEstatisticas(const QStringList &tabelas) const override
     {
         return QStringLiteral("ANALYZE ") + tabelas.join(QStringLiteral(", "));
+    }
+    QString estatisticasDefasadas(const QStringList &tabelas) const override
+    {
+        QStringList oids;
+        for (const QString &tabela : tabelas)
+            oids << QStringLiteral("to_regclass('") + tabela + QStringLiteral("')");
+        return QStringLiteral("select lower(s.relname) from pg_stat_user_tables s\n"
+                              "where s.relid in (")
+               + oids.join(QStringLiteral(", "))
+               + QStringLiteral(") and s.n_live_tup >= :pMinimo\n"
+                                "  and (s.n_mod_since_analyze >= greatest(:pMinimo, s.n_live_tup / 10)\n"
+                                "       or not exists (select 1 from pg_stats p where p.schemaname = s.schemaname and p.tablename = s.relname))");
     }
     int valoresPorComando() const override { return 20000; }
     QString linhasEmVetores(const QStringList &tiposSql) const override

@@ -48,6 +48,10 @@ public:
     // Statement refreshing the planner's statistics of the tables, own uncommitted rows
     // included, or empty where the engine plans without them.
     virtual QString atualizarEstatisticas(const QStringList &tabelas) const = 0;
+    // Query naming, lower-cased, those of the tables (of at least :pMinimo rows) whose
+    // statistics lag behind: a tenth of their rows or more written since the last refresh, or
+    // none taken. Empty where the engine plans without them.
+    virtual QString estatisticasDefasadas(const QStringList &tabelas) const = 0;
     // Statements that make the rest of the transaction look up, row by row through an index,
     // the keys its statements name instead of reading whole tables (pLigar), and that end
     // that again; empty where the engine plans that way on its own.

@@ -63,9 +63,15 @@ void Falhar(const Erro &erro)
     padrao().LogErro(erro.mensagem());
 }
 
+namespace {
+// Fewer rows than this are planned well enough on any statistics.
+constexpr int LinhasParaEstatisticas = 1000;
+const QStringList TabelasDaContagem{QStringLiteral("InventarioItem"), QStringLiteral("InventarioContagem"),
+                                    QStringLiteral("InventarioContagemFinal"), QStringLiteral("InventarioContagemEstoque")};
+}
+
 void AtualizarEstatisticas(Conexao &conexao, const QString &tabela, int linhasGravadas)
 {
-    constexpr int LinhasParaEstatisticas = 1000;
     if (linhasGravadas < LinhasParaEstatisticas)
         return;
     const QString sql = conexao.dialeto().atualizarEstatisticas({tabela});
@@ -73,31 +79,16 @@ void AtualizarEstatisticas(Conexao &conexao, const QString &tabela, int linhasGr
         conexao.Executar(sql);
 }
 
-namespace {
-const QStringList TabelasDaContagem{QStringLiteral("InventarioItem"), QStringLiteral("InventarioContagem"),
-                                    QStringLiteral("InventarioContagemFinal"), QStringLiteral("InventarioContagemEstoque")};
-}
-
 void AtualizarEstatisticasDefasadasDaContagem(Conexao &conexao)
 {
-    if (conexao.motor() != Motor::PostgreSQL)
+    const QString consulta = conexao.dialeto().estatisticasDefasadas(TabelasDaContagem);
+    if (consulta.isEmpty())
         return;
-    constexpr int LinhasParaEstatisticas = 1000;
-    QStringList nomes;
-    for (const QString &tabela : TabelasDaContagem)
-        nomes << QStringLiteral("to_regclass('") + tabela + QStringLiteral("')");
-    ResultSet defasadas = conexao.Abrir(QStringLiteral("select lower(s.relname) as Tabela from pg_stat_user_tables s\n"
-                                                       "where s.relid in (")
-                                            + nomes.join(QStringLiteral(", "))
-                                            + QStringLiteral(") and s.n_live_tup >= :pMinimo\n"
-                                                             "  and (s.n_mod_since_analyze >= greatest(:pMinimo, s.n_live_tup / 10)\n"
-                                                             "       or not exists (select 1 from pg_stats p where p.schemaname = s.schemaname"
-                                                             " and p.tablename = s.relname))"),
-                                        {{"pMinimo", LinhasParaEstatisticas}});
+    ResultSet defasadas = conexao.Abrir(consulta, {{"pMinimo", LinhasParaEstatisticas}});
     QStringList tabelas;
     for (defasadas.First(); !defasadas.Eof(); defasadas.Next())
         for (const QString &tabela : TabelasDaContagem)
-            if (tabela.toLower() == defasadas.AsString(QStringLiteral("Tabela")))
+            if (tabela.toLower() == defasadas.Valor(0).toString())
                 tabelas << tabela;
     if (!tabelas.isEmpty())
         conexao.Executar(conexao.dialeto().atualizarEstatisticas(tabelas));
