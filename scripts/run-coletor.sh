@@ -5,7 +5,7 @@
 # ARVIO_COLETOR_PORTA chooses the port (default 8080).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-pasta="$("$raiz/scripts/demo-pasta.sh")"
+pasta="$("$raiz/scripts/demo-pasta.sh" arvio-coletor)"
 if ! grep -q '^\[Coletor\]' "$pasta/ArvioWMS.ini" 2>/dev/null; then
   printf '\n[Coletor]\nEndereco=0.0.0.0\nPorta=%s\nTempoSessao=30\n' "${ARVIO_COLETOR_PORTA:-8080}" >> "$pasta/ArvioWMS.ini"
 fi

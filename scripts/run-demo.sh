@@ -3,7 +3,7 @@
 # database (build/programa) and starts the program.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-pasta="$("$raiz/scripts/demo-pasta.sh")"
+pasta="$("$raiz/scripts/demo-pasta.sh" ArvioWMS)"
 # The demo station has no handheld collectors: counts are typed at the workbench.
 if ! grep -q '^ContagemNaEstacao=' "$pasta/ArvioWMS.ini" 2>/dev/null; then
   printf '\n[Inventario]\nContagemNaEstacao=1\n' >> "$pasta/ArvioWMS.ini"

@@ -78,8 +78,23 @@ bool criarBancoPostgres(const QString &host, int porta, const QString &banco, co
     return true;
 }
 
-void escreverIni(const QString &pasta)
+// The report project and the help page the program looks for in its folder; a copy the
+// user already has stays as it is.
+void copiarArquivosDaPasta(const QString &pasta)
 {
+    for (const QString nome : {QStringLiteral("ArvioWMS.rav"), QStringLiteral("WMSArvio.html")}) {
+        const QString destino = pasta + nome;
+        if (QFile::exists(destino))
+            continue;
+        if (!QFile::copy(QStringLiteral(":/pasta/") + nome, destino))
+            throw Erro(QStringLiteral("Não foi possível criar ") + destino);
+        QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+}
+
+void prepararPasta(const QString &pasta)
+{
+    copiarArquivosDaPasta(pasta);
     const QString arquivo = pasta + QStringLiteral("ArvioWMS.ini");
     PastaPrograma::ArquivoPrivado(arquivo);
     QSettings ini(arquivo, QSettings::IniFormat);
@@ -124,7 +139,7 @@ int executar(const QStringList &argumentos)
             throw Erro(QStringLiteral("Não foi possível criar ") + arquivo + QStringLiteral(": ") + novo.errorString());
         novo.close();
         DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"), DataLink::montarSqlite(args.first()));
-        escreverIni(pasta);
+        prepararPasta(pasta);
         try {
             Esquema::Criar(*conectar());
         } catch (...) {
@@ -143,11 +158,12 @@ int executar(const QStringList &argumentos)
         DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"),
                          DataLink::montarPostgres(args.at(0), args.at(1).toInt(), args.at(2), args.at(3),
                                                   qEnvironmentVariable("ARVIO_DB_SENHA")));
-        escreverIni(pasta);
+        prepararPasta(pasta);
         return 0;
     }
     if (comando == u"schema") {
         Esquema::Criar(*conectar());
+        copiarArquivosDaPasta(pasta);
         saida() << "Esquema criado.\n";
         return 0;
     }
@@ -170,6 +186,7 @@ int executar(const QStringList &argumentos)
             saida() << "Esquema criado.\n";
         }
         DadosDemo::Carregar(*conexao, opcoes);
+        copiarArquivosDaPasta(pasta);
         saida() << "Dados carregados.\n";
         return 0;
     }
