@@ -5,6 +5,7 @@
 #include "JanelasDoSistema.h"
 #include "Log.h"
 #include "Mensagens.h"
+#include "Sistema.h"
 #include "TdmPrincipal.h"
 #include "TfrmPrincipal.h"
 
@@ -93,6 +94,7 @@ bool CarregarTraducoesQt()
 
 int Executar(int argc, char **argv)
 {
+    Sistema::FixarFusoHorario();
     QApplication aplicacao(argc, argv);
     QApplication::setApplicationName(Aplicacao::Nome());
     CarregarTraducoesQt();

@@ -71,7 +71,7 @@ QWidget *TfrmPadraoPrincipal::AbrirUnica(const QString &classe, bool validarAces
             delete moldura;
         else
             delete janela;
-        throw Erro(e.mensagem());
+        throw;
     }
     return janela;
 }

@@ -22,6 +22,7 @@
 #include "OpcoesBench.h"
 #include "PastaPrograma.h"
 #include "RelogioSistema.h"
+#include "Sistema.h"
 #include "TFrmInventario.h"
 #include "TInventario.h"
 #include "TUsuario.h"
@@ -129,6 +130,7 @@ void executar(Motor motor, int posicoes)
 
 int main(int argc, char **argv)
 {
+    Sistema::FixarFusoHorario();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -15,6 +15,7 @@
 #include "Erro.h"
 #include "OpcoesBench.h"
 #include "PastaPrograma.h"
+#include "Sistema.h"
 #include "TInventario.h"
 #include "THistorico.h"
 #include "TdmPrincipal.h"
@@ -289,6 +290,7 @@ Opcoes lerOpcoes(const QCoreApplication &app)
 
 int main(int argc, char *argv[])
 {
+    Sistema::FixarFusoHorario();
     QCoreApplication app(argc, argv);
     const Opcoes o = lerOpcoes(app);
     if (o.motores.isEmpty())

@@ -20,6 +20,7 @@
 #include "OpcoesBench.h"
 #include "PastaPrograma.h"
 #include "RelogioSistema.h"
+#include "Sistema.h"
 #include "TInventario.h"
 #include "TdmPrincipal.h"
 
@@ -119,6 +120,7 @@ void executar(Motor motor, int posicoes, int consultas)
 
 int main(int argc, char **argv)
 {
+    Sistema::FixarFusoHorario();
     QCoreApplication app(argc, argv);
     OpcoesBench opcoes(QStringLiteral("bench-contagem"),
                        QStringLiteral("Mede as consultas feitas enquanto uma contagem é digitada, num armazém gerado."));

@@ -22,6 +22,7 @@
 #include "EstoqueMovimentado.h"
 #include "FinalizacaoInventario.h"
 #include "OpcoesBench.h"
+#include "Sistema.h"
 #include "THistorico.h"
 #include "TInventario.h"
 #include "TdmPrincipal.h"
@@ -401,6 +402,7 @@ void executar(Motor motor, int posicoes, int repeticoes, int estacoes)
 
 int main(int argc, char **argv)
 {
+    Sistema::FixarFusoHorario();
     QCoreApplication app(argc, argv);
     OpcoesBench opcoes(QStringLiteral("bench-inventario"),
                        QStringLiteral("Mede o trabalho em massa de um inventário geral em armazéns gerados."));

@@ -11,6 +11,7 @@
 #include "DocumentoRelatorio.h"
 #include "OpcoesBench.h"
 #include "RenderizadorRelatorio.h"
+#include "Sistema.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -142,6 +143,7 @@ void somentePdfWriter(const ResultSet &r, const QString &caminho)
 
 int main(int argc, char *argv[])
 {
+    Sistema::FixarFusoHorario();
     QApplication app(argc, argv);
     OpcoesBench opcoes(QStringLiteral("bench-relatorio"),
                        QStringLiteral("Mede o motor de relatórios (paginação + PDF) contra o QPdfWriter sozinho."));

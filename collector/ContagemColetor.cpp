@@ -253,6 +253,8 @@ ContagemColetor::Resultado ContagemColetor::Gravar(const EntradaColetor::EnvioCo
             linhas.push_back(resolver(consultas, envio.inventario, tipo, envio.linhas[atual]));
         for (atual = 0; atual < linhas.size(); ++atual)
             conferirPallet(consultas, linhas, atual);
+    } catch (const ErroBanco &) {
+        throw; // not a refusal: the phone keeps the batch and sends it again
     } catch (const Erro &e) {
         // The lines were read while another instance may have been storing this same batch
         // (a resend to another process): its counts then make the lines look refused.

@@ -144,6 +144,8 @@ ServicoColetor::Resposta ServicoColetor::login(const Requisicao &req)
         return falhou(QStringLiteral("Senha inválida!"), MsgCredenciais);
     try {
         u->ValidarAcesso(ModuloInventario, l.senha);
+    } catch (const ErroBanco &) {
+        throw;
     } catch (const Erro &e) {
         return falhou(e.mensagem(), e.mensagem());
     }

@@ -23,7 +23,7 @@ std::optional<TColetorEnvio::Envio> TColetorEnvio::Pegar(Conexao &pConexao, cons
         return Envio{rs.AsInteger(QStringLiteral("CodInventario")), rs.AsInteger(QStringLiteral("cdUsuario")),
                      rs.AsString(QStringLiteral("Resposta")).toUtf8()};
     } catch (const Erro &e) {
-        padrao().LogErro(e.mensagem());
+        padrao().LogERelancar(e);
     }
 }
 
@@ -39,6 +39,6 @@ void TColetorEnvio::Gravar(Conexao &pConexao, const QString &pIdEnvio, const Env
                            {"pQtdLinhas", pQtdLinhas},
                            {"pResposta", QString::fromUtf8(pEnvio.Resposta)}});
     } catch (const Erro &e) {
-        padrao().LogErro(e.mensagem());
+        padrao().LogERelancar(e);
     }
 }

@@ -20,7 +20,7 @@ auto registrarFalha(F &&f)
     try {
         return f();
     } catch (const Erro &e) {
-        padrao().LogErro(e.mensagem());
+        padrao().LogERelancar(e);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "RelogioColetor.h"
 #include "RelogioSistema.h"
 #include "ServidorColetor.h"
+#include "Sistema.h"
 #include "TdmPrincipal.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,7 @@ void encerrarProcessos(const std::vector<QProcess *> &processos)
 
 int main(int argc, char *argv[])
 {
+    Sistema::FixarFusoHorario();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("arvio-coletor"));
     QTextStream saida(stdout);

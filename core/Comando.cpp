@@ -20,7 +20,8 @@ Comando::Comando(Conexao &conexao, const QString &sql)
     : m_conexao(conexao)
     , m_sql(sql)
     , m_preparado(conexao.preparado(sql))
-    , m_execucao(conexao.m_sessao->preparar(m_preparado, sql))
+    , m_execucao(conexao.sessao().preparar(m_preparado, sql))
+    , m_geracao(conexao.geracao())
 {
     LimparValores();
 }
@@ -104,11 +105,29 @@ void Comando::executarInterno()
     conferirValores();
     m_conexao.registrar(m_sql);
     try {
-        m_execucao->executar(m_valores);
-    } catch (const ErroBanco &) {
-        m_conexao.falhou();
-        throw;
+        executarNaSessao();
+    } catch (const ErroBanco &e) {
+        if (!m_conexao.repetirAposQueda(e)) {
+            m_conexao.falhou();
+            throw;
+        }
+        try {
+            executarNaSessao();
+        } catch (const ErroBanco &) {
+            m_conexao.falhou();
+            throw;
+        }
     }
+}
+
+void Comando::executarNaSessao()
+{
+    SessaoBanco &sessao = m_conexao.sessao();
+    if (m_geracao != m_conexao.geracao()) {
+        m_execucao = sessao.preparar(m_preparado, m_sql);
+        m_geracao = m_conexao.geracao();
+    }
+    m_execucao->executar(m_valores);
 }
 
 void Comando::Executar()

@@ -41,6 +41,7 @@ public:
 
 private:
     void executarInterno();
+    void executarNaSessao();
     bool atribuir(const QString &nome, const QVariant &valor);
     void conferirValores() const;
 
@@ -50,4 +51,5 @@ private:
     QVariantList m_valores;      // one per marker
     std::vector<bool> m_atribuido;
     std::unique_ptr<ExecucaoBanco> m_execucao;
+    int m_geracao = 0; // of the session m_execucao was prepared on
 };

@@ -7,6 +7,22 @@
 
 #include <QUuid>
 
+#include <chrono>
+
+namespace {
+
+// A server that refused a new session is not asked again for this long: each request
+// would otherwise wait for its own refusal.
+constexpr qint64 PausaEntreReaberturas = 1000;
+
+qint64 relogioMonotonico()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}
+
 Conexao::Conexao(QString nome, DadosConexao dados)
     : m_nome(std::move(nome))
     , m_dados(std::move(dados))
@@ -23,6 +39,38 @@ std::unique_ptr<Conexao> Conexao::conectar(const DadosConexao &dados, const QStr
 }
 
 Conexao::~Conexao() = default;
+
+SessaoBanco &Conexao::sessao()
+{
+    if (!m_sessao || (!EmTransacao() && m_sessao->perdida()))
+        reabrir();
+    return *m_sessao;
+}
+
+void Conexao::reabrir()
+{
+    const qint64 agora = relogioMonotonico();
+    if (agora < m_reabrirApos)
+        throw ErroBanco(QStringLiteral("Sem conexão com o banco de dados."), QString(), QString::fromLatin1(ErroBanco::EstadoSemConexao));
+    const bool perdida = m_sessao != nullptr;
+    m_sessao.reset();
+    ++m_geracao;
+    try {
+        m_sessao = SessaoBanco::abrir(m_dados, m_nome, *m_dialeto);
+    } catch (const Erro &e) {
+        if (perdida)
+            LogError(QStringLiteral("Conexão com o banco de dados perdida (") + m_nome + QStringLiteral("): ") + e.mensagem());
+        m_reabrirApos = agora + PausaEntreReaberturas;
+        throw ErroBanco(e.mensagem(), QString(), QString::fromLatin1(ErroBanco::EstadoSemConexao));
+    }
+    m_reabrirApos = 0;
+    LogWarn(QStringLiteral("Conexão com o banco de dados reaberta (") + m_nome + u')');
+}
+
+bool Conexao::repetirAposQueda(const ErroBanco &erro) const
+{
+    return !EmTransacao() && m_sessao && m_sessao->perdida() && erro.estadoSql().startsWith(QStringLiteral("57P"));
+}
 
 void Conexao::registrar(const QString &sql) const
 {
@@ -73,7 +121,7 @@ QVariant Conexao::Escalar(const QString &sql, const Parametros &parametros, cons
 void Conexao::ExecutarScript(const QString &script)
 {
     registrar(script);
-    m_sessao->executarScript(script);
+    sessao().executarScript(script);
 }
 
 void Conexao::ReservarChaves()

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class ErroBanco;
 class SessaoBanco;
 
 // One database session. Values are always bound, never pasted into the text. The engine's
@@ -69,6 +70,10 @@ public:
     void ExecutarNoPonto(const std::function<void()> &passo);
 
     // Transactions nest: only the outermost level commits or rolls back.
+    // A session the server dropped (restarted, or gone for a while) is opened again by the
+    // next statement or transaction outside a transaction; while it cannot be, statements
+    // fail with an ErroBanco whose conexaoPerdida() is true. A transaction that lost its
+    // session fails whole.
     void Begin();
     void Commit();
     void Rollback();
@@ -83,6 +88,15 @@ private:
     void falhou();
     const SqlPreparado &preparado(const QString &sql);
     void desfazer();
+    // The session to run on: opened again first when the server dropped it and no
+    // transaction is open.
+    SessaoBanco &sessao();
+    void reabrir();
+    // Sessions opened so far: a statement prepared on an earlier one is prepared again.
+    int geracao() const { return m_geracao; }
+    // A statement outside a transaction that failed because the server was ending the
+    // session (it never ran) runs once more on a new session.
+    bool repetirAposQueda(const ErroBanco &erro) const;
 
     QString m_nome;
     DadosConexao m_dados;
@@ -93,6 +107,8 @@ private:
     bool m_rollbackPendente = false;
     bool m_chavesReservadas = false;
     bool m_repetindo = false;
+    int m_geracao = 0;
+    qint64 m_reabrirApos = 0; // ms of the steady clock: no new attempt before
     QHash<QString, SqlPreparado> m_preparados;
 };
 

@@ -63,16 +63,25 @@ void Conexao::ExecutarNoPonto(const std::function<void()> &passo)
 
 void Conexao::Begin()
 {
-    if (m_nivelTransacao++ > 0)
+    if (m_nivelTransacao > 0) {
+        ++m_nivelTransacao;
         return;
+    }
     m_rollbackPendente = false;
     m_chavesReservadas = false;
+    const auto iniciar = [this] {
+        SessaoBanco &s = sessao();
+        s.executarDireto(s.inicioTransacao());
+    };
     try {
-        m_sessao->executarDireto(m_sessao->inicioTransacao());
-    } catch (...) {
-        m_nivelTransacao = 0;
-        throw;
+        iniciar();
+    } catch (const ErroBanco &e) {
+        // Dropped while idle: nothing had begun, so the transaction starts on a new session.
+        if (!e.conexaoPerdida() || !m_sessao || !m_sessao->perdida())
+            throw;
+        iniciar();
     }
+    m_nivelTransacao = 1;
 }
 
 void Conexao::Commit()

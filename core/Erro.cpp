@@ -16,6 +16,19 @@ ErroBanco::ErroBanco(const QString &mensagem, QString sql, QString estadoSql, QS
 {
 }
 
+void Erro::LancarComMensagem(const QString &mensagem) const { throw Erro(mensagem); }
+
+void ErroBanco::LancarComMensagem(const QString &mensagem) const
+{
+    throw ErroBanco(mensagem, m_sql, m_estadoSql, m_restricao);
+}
+
+bool ErroBanco::conexaoPerdida() const
+{
+    // Class 08: connection exception; 57P01..57P03: the server is shutting down or starting.
+    return m_estadoSql.startsWith(QStringLiteral("08")) || m_estadoSql.startsWith(QStringLiteral("57P"));
+}
+
 bool ErroBanco::colisaoDeChave() const
 {
     // The primary keys this module allocates as highest + 1 (other modules do the same

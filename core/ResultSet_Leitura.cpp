@@ -11,15 +11,6 @@
 
 namespace {
 
-// Without TZ, glibc checks the time zone file again on every local-time conversion; a list of
-// 100 000 rows converts one timestamp per value. Pinning TZ to the system's zone keeps the
-// same zone and makes loading such lists many times faster.
-[[maybe_unused]] const bool fusoFixado = [] {
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
-    return true;
-}();
-
 TipoCampo tipoDoMetaTipo(int id)
 {
     switch (id) {

@@ -46,6 +46,8 @@ public:
     virtual QString inicioTransacao() const = 0;
     // `sql` is the text as written, for the messages.
     virtual std::unique_ptr<ExecucaoBanco> preparar(const SqlPreparado &preparado, const QString &sql) = 0;
+    // The server dropped this session (it went down or restarted): it must be opened again.
+    virtual bool perdida() const { return false; }
 
 protected:
     explicit SessaoBanco(QString nome);

@@ -105,6 +105,10 @@ ResultSet resultadoParaResultSet(const PGresult *r)
     const QString texto = QString::fromUtf8(mensagem ? mensagem : PQerrorMessage(conexao)).trimmed();
     const char *estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     const char *restricao = r ? PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+    // libpq's own failures carry no SQLSTATE: a session the server dropped gets the
+    // standard one, so that callers tell it from a refusal.
+    if ((!estado || !*estado) && PQstatus(conexao) == CONNECTION_BAD)
+        estado = ErroBanco::EstadoConexaoPerdida;
     throw ErroBanco(texto, sql, QString::fromLatin1(estado ? estado : ""), QString::fromUtf8(restricao ? restricao : ""));
 }
 
@@ -274,6 +278,12 @@ std::unique_ptr<SessaoPostgres> SessaoPostgres::abrir(const DadosConexao &dados,
 }
 
 PGconn *SessaoPostgres::pg() const { return static_cast<PGconn *>(handle({"pg_conn*", "PGconn*"})); }
+
+bool SessaoPostgres::perdida() const
+{
+    const PGconn *conexao = pg();
+    return !conexao || PQstatus(conexao) == CONNECTION_BAD;
+}
 
 void SessaoPostgres::definirFusoHorario()
 {

@@ -21,6 +21,7 @@ public:
     void executarScript(const QString &script) override { executarDireto(script); }
     QString inicioTransacao() const override { return QStringLiteral("BEGIN"); }
     std::unique_ptr<ExecucaoBanco> preparar(const SqlPreparado &preparado, const QString &sql) override;
+    bool perdida() const override;
 
     pg_conn *pg() const;
 

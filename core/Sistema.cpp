@@ -17,6 +17,12 @@ std::optional<bool> &desenvolvimentoForcado()
 
 namespace Sistema {
 
+void FixarFusoHorario()
+{
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+}
+
 QString FormatarVersao(int maior, int menor, int release, int build)
 {
     const auto parte = [](int numero) {

@@ -12,6 +12,12 @@ QString VersaoSistema();
 // without leading zeros ("105" gives "5").
 QString FormatarVersao(int maior, int menor, int release, int build);
 
+// Pins the process's time zone to the system's own (TZ=":/etc/localtime" unless TZ is set).
+// Without TZ, glibc checks the time zone file again on every local-time conversion, and a
+// list of 100 000 rows converts one timestamp per value: the programs call this first thing
+// in main(), before any thread starts.
+void FixarFusoHorario();
+
 // The computer name of this workstation.
 QString NomeComputador();
 

@@ -17,6 +17,13 @@ void TPadrao::LogErro(const QString &texto) const
     throw Erro(mensagem);
 }
 
+void TPadrao::LogERelancar(const Erro &causa, const QString &texto) const
+{
+    const QString mensagem = Prefixo() + (texto.isEmpty() ? causa.mensagem() : texto);
+    TLoggerSingleton::ObterInstancia().RegistrarLog(mensagem, llError);
+    causa.LancarComMensagem(mensagem);
+}
+
 void TPadrao::LogErroFmt(const QString &padrao, const QVariantList &valores) const
 {
     LogErro(FormatarTexto(padrao, valores));

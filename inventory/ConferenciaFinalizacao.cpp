@@ -154,7 +154,7 @@ QList<BloqueioFinalizacao> ConferenciaFinalizacao::ProntidaoFinalizacao(int pCod
     try {
         bloqueios = bloqueiosDoInventario(Banco::principal(), pCodInventario, pExigirMotivo);
     } catch (const Erro &e) {
-        Falhar(e);
+        RelancarComPrefixo(e);
     }
     if (!pTemDireito73) {
         const QString texto = QStringLiteral("Usuário sem permissão para finalizar o inventário (função ")

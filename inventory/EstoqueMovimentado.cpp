@@ -283,7 +283,7 @@ int resolver(int codInventario, Alvo alvo, THistorico &historico, Resolucao reso
         });
         return resolvidas;
     } catch (const Erro &e) {
-        Falhar(e);
+        RelancarComPrefixo(e);
     }
 }
 
@@ -301,7 +301,7 @@ ResultSet EstoqueMovimentado::PosicoesMovimentadas(Conexao &pConexao, int pCodIn
         AtualizarEstatisticasDefasadasDaContagem(pConexao);
         return pConexao.Abrir(sqlMovimentadas(pConexao.motor(), EscopoDeProduto(tipo)), {{"pCodInventario", pCodInventario}});
     } catch (const Erro &e) {
-        Falhar(e);
+        RelancarComPrefixo(e);
     }
 }
 

@@ -428,7 +428,8 @@ void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *histo
     } catch (const Recusa &e) {
         padrao().LogErro(e.mensagem());
     } catch (const Erro &e) {
-        padrao().LogErroFmt(QStringLiteral("Erro ao finalizar Inventário %d no passo \"%s\": %s"), {codigo, passos.Atual(), e.mensagem()});
+        padrao().LogERelancar(e, FormatarTexto(QStringLiteral("Erro ao finalizar Inventário %d no passo \"%s\": %s"),
+                                               {codigo, passos.Atual(), e.mensagem()}));
     }
     padrao().LogInfoFmt(QStringLiteral("Inventário %d finalizado."), {codigo});
 }
@@ -526,7 +527,7 @@ void FinalizacaoInventario::Cancelar(int pCodInventario, const QString &pMotivo,
     } catch (const Recusa &e) {
         padrao().LogErro(e.mensagem());
     } catch (const Erro &e) {
-        padrao().LogErroFmt(QStringLiteral("Erro ao cancelar Inventário %d no passo \"%s\": %s"),
-                            {pCodInventario, passos.Atual(), e.mensagem()});
+        padrao().LogERelancar(e, FormatarTexto(QStringLiteral("Erro ao cancelar Inventário %d no passo \"%s\": %s"),
+                                               {pCodInventario, passos.Atual(), e.mensagem()}));
     }
 }

@@ -78,7 +78,7 @@ int InventarioDiario::SalvarInventario(TInventario &pRegistro, bool pPrioritario
                            + listaDeCodigos(pLinhas, &Linha::CdEndereco),
                        {{"pCodInventario", codigo}});
     } catch (const Erro &e) {
-        padrao().LogErro(e.mensagem());
+        padrao().LogERelancar(e);
     }
     pRegistro.Salvar(pHistorico);
     t.Commit();
@@ -124,7 +124,7 @@ int InventarioDiario::GerarCheckList(bool pPrioritario, const QString &pEndereco
                        {{"pIdCheckList", idCheckList}});
         t.Commit();
     } catch (const Erro &e) {
-        padrao().LogErro(e.mensagem());
+        padrao().LogERelancar(e);
     }
     return idCheckList;
 }

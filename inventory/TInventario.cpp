@@ -56,11 +56,11 @@ void GravarStatus(Conexao &conexao, int codInventario, int status)
                      {{"pCodInventario", codInventario}, {"pStatus", status}});
 }
 
-void Falhar(const Erro &erro)
+void RelancarComPrefixo(const Erro &erro)
 {
     if (erro.mensagem().startsWith(padrao().Prefixo()))
-        throw erro;
-    padrao().LogErro(erro.mensagem());
+        erro.LancarComMensagem(erro.mensagem());
+    padrao().LogERelancar(erro);
 }
 
 namespace {
@@ -135,7 +135,7 @@ SituacaoInventario SituacaoParaContagem(Conexao &conexao, int codInventario)
     try {
         inv = LerSituacao(conexao, codInventario);
     } catch (const Erro &e) {
-        Falhar(e);
+        RelancarComPrefixo(e);
     }
     if (inv.Status != StatusAberto && inv.Status != StatusEmContagem)
         padrao().LogErroFmt(QStringLiteral("Inventário %d não está em contagem (%s)."),
@@ -227,7 +227,7 @@ int TInventario::Salvar(THistorico &pHistorico)
         c.Executar(sql, {{"pCodInventario", novo}});
         t.Commit();
     } catch (const Erro &e) {
-        LogErroFmt(QStringLiteral("Erro ao salvar Invent\\u00e1rio %s: %s"), {QString::number(novo), e.mensagem()});
+        LogERelancar(e, FormatarTexto(QStringLiteral("Erro ao salvar Inventário %s: %s"), {QString::number(novo), e.mensagem()}));
     }
     return novo;
 }
@@ -268,7 +268,7 @@ void TInventario::Excluir(int pCodigo, THistorico &pHistorico)
         pHistorico.Salvar();
         t.Commit();
     } catch (const Erro &e) {
-        Falhar(e);
+        RelancarComPrefixo(e);
     }
     padrao().LogInfoFmt(QStringLiteral("Inventário %d excluído com sucesso."), {pCodigo});
 }

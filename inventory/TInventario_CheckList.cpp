@@ -81,7 +81,7 @@ bool gravarLinhas(int idCheckList, Trabalho trabalho)
         t.Commit();
     } catch (const Erro &e) {
         LogError(padrao().Prefixo() + e.mensagem());
-        throw Erro(e.mensagem());
+        throw;
     }
     return true;
 }
@@ -198,7 +198,7 @@ bool TInventario::FinalizarCheckList(int pIdCheckList)
                    {{"pIdCheckList", pIdCheckList}});
         t.Commit();
     } catch (const Erro &e) {
-        padrao().LogErro(e.mensagem());
+        padrao().LogERelancar(e);
     }
     return true;
 }

@@ -79,7 +79,7 @@ void descartarItens(int codInventario, qint64 codProduto, const QString &localiz
         historico.Salvar();
         t.Commit();
     } catch (const Erro &e) {
-        Falhar(e);
+        RelancarComPrefixo(e);
     }
 }
 
@@ -109,7 +109,7 @@ void TInventario::SalvaContagemProd(qint64 pCodproduto, const QString &vUsuario,
             t.Commit();
         });
     } catch (const Erro &e) {
-        Falhar(e);
+        RelancarComPrefixo(e);
     }
 }
 
@@ -152,9 +152,9 @@ std::vector<bool> TInventario::SalvarContagens(Conexao &pConexao, int pCodInvent
         // Inside the caller's transaction a collision is the caller's to repeat.
         if (e.colisaoDeChave() && c.EmTransacao())
             throw;
-        Falhar(e);
+        RelancarComPrefixo(e);
     } catch (const Erro &e) {
-        Falhar(e);
+        RelancarComPrefixo(e);
     }
     return fechadas;
 }
@@ -189,7 +189,7 @@ void TInventario::ReAbrircontagemitem(int pCodInventario, const QString &pLocali
         pHistorico.Salvar();
         t.Commit();
     } catch (const Erro &e) {
-        Falhar(e);
+        RelancarComPrefixo(e);
     }
 }
 

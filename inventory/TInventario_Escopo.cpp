@@ -193,7 +193,7 @@ int TInventario::SalvarEscopo(Conexao &pConexao, const EscopoInventario &pEscopo
             t.Commit();
         });
     } catch (const Erro &e) {
-        Falhar(e);
+        RelancarComPrefixo(e);
     }
     if (Codigo == 0)
         FCodigoGravado = codigo;

@@ -25,9 +25,10 @@ QString SqlTotaisIniciais(const SqlDialect &dialeto, bool escopoProduto, int sta
 // transaction): status 1 also sets Inicio while the inventory is still open.
 void GravarStatus(Conexao &conexao, int codInventario, int status);
 
-// Raises a failure of a TInventario operation: logged and raised with "[TInventario] " in
+// Throws a caught failure of a TInventario operation again, of the same kind (a database
+// failure stays an ErroBanco): logged and thrown with "[TInventario] " in
 // front, unless it already carries it.
-[[noreturn]] void Falhar(const Erro &erro);
+[[noreturn]] void RelancarComPrefixo(const Erro &erro);
 
 // Empty text as stored in the item tables: '' (never NULL), so that items are found again by
 // equal address and lot.

@@ -10,9 +10,6 @@
 // Small helpers shared by the master-data classes.
 namespace ApoioCadastro {
 
-using Banco::principal;
-using Banco::segunda;
-
 // The text trimmed, or "%" when that leaves nothing.
 QString curinga(QString texto);
 // "1, 2, 3": integers formatted by our own code, safe to place in an IN list.

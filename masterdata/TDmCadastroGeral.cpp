@@ -5,6 +5,8 @@
 
 using namespace ApoioCadastro;
 
+using Banco::segunda;
+
 namespace {
 void apresentar(ResultSet &rs, const QString &campo, const QString &titulo, int tamanho, bool visivel = true)
 {

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 using namespace ApoioCadastro;
+using Banco::principal;
 
 namespace {
 const TPadrao &padrao()

@@ -3,6 +3,7 @@
 #include "ApoioCadastro.h"
 
 using namespace ApoioCadastro;
+using Banco::principal;
 
 TEstoqueProducao::TEstoqueProducao()
     : TPadrao(QStringLiteral("TEstoqueProducao"))

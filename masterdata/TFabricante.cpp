@@ -3,6 +3,7 @@
 #include "ApoioCadastro.h"
 
 using namespace ApoioCadastro;
+using Banco::principal;
 
 namespace {
 const TPadrao &padrao()

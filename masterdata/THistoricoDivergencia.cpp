@@ -6,6 +6,8 @@
 #include "THistorico.h"
 
 using namespace ApoioCadastro;
+using Banco::principal;
+using Banco::segunda;
 
 namespace {
 const TPadrao &padrao()

@@ -8,6 +8,7 @@
 #include "TProduto_Interno.h"
 
 using namespace ApoioCadastro;
+using Banco::principal;
 
 const TPadrao &ProdutoInterno::padrao()
 {

@@ -3,6 +3,8 @@
 #include "ApoioCadastro.h"
 
 using namespace ApoioCadastro;
+using Banco::principal;
+using Banco::segunda;
 
 TProdutoControle::TProdutoControle()
     : TPadrao(QStringLiteral("TProdutoControle"))

@@ -7,6 +7,7 @@
 #include "TProduto_Interno.h"
 
 using namespace ApoioCadastro;
+using Banco::principal;
 using ProdutoInterno::padrao;
 
 namespace {

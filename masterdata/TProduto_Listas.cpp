@@ -9,6 +9,7 @@
 #include "TProduto_Interno.h"
 
 using namespace ApoioCadastro;
+using Banco::principal;
 using ProdutoInterno::padrao;
 
 namespace {
@@ -150,7 +151,7 @@ ResultSet TProduto::PesquisarCadastro(const ResultSet &pFiltros)
             parametros.emplace_back(marcador + u'b', fim);
         }
     } catch (const Erro &e) {
-        padrao().LogErro(e.mensagem());
+        padrao().LogERelancar(e);
     }
     return c.Abrir(QStringLiteral("select prd.cdProduto, prd.nmProduto, prd.nmEAN, prd.nmFabricante, prd.nmProdutoControle,\n"
                                   "       prd.Embalagem, prd.Altura, prd.Largura, prd.Comprimento, prd.Volume, prd.Peso,\n"

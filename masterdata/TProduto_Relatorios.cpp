@@ -6,6 +6,7 @@
 #include "Funcoes.h"
 
 using namespace ApoioCadastro;
+using Banco::principal;
 
 namespace {
 QDate dataValida(const QString &texto, const QString &campo)

@@ -62,7 +62,7 @@ int SalvarComConcessoes(Conexao &conexao, const QString &prefixo, const TabelasC
         return dono;
     } catch (const Erro &e) {
         LogError(prefixo + e.mensagem());
-        throw Erro(e.mensagem());
+        throw;
     }
 }
 

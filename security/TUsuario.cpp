@@ -115,7 +115,7 @@ std::unique_ptr<TUsuario> TUsuario::PegarUsuario(int pCodigo)
         return usuario;
     } catch (const Erro &e) {
         LogError(padrao().Prefixo() + e.mensagem());
-        throw Erro(e.mensagem());
+        throw;
     }
 }
 

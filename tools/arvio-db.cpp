@@ -17,6 +17,7 @@
 #include "Erro.h"
 #include "Esquema.h"
 #include "PastaPrograma.h"
+#include "Sistema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -197,6 +198,7 @@ int executar(const QStringList &argumentos)
 
 int main(int argc, char **argv)
 {
+    Sistema::FixarFusoHorario();
     QCoreApplication app(argc, argv);
     try {
         return executar(app.arguments());

@@ -56,6 +56,7 @@ const Estado = {
   lotes: [],         // lots at the typed address (from the service)
   exibirEstoque: false,
   enviando: false,
+  motivoEspera: '', // why the waiting batches were not taken yet (database unavailable, busy)
 };
 
 function guardarSessao() {
@@ -394,22 +395,32 @@ async function enviarTudo() {
         });
       } catch (e) {
         if (e instanceof ErroRede) { await marcarAguardandoRede(true); tentarDeNovo(); break; }
-        if (e instanceof ErroServico && e.status === 503) { tentarDeNovo(); break; } // busy: soon again
-        if (e instanceof ErroServico && e.status === 422) {
+        if (e instanceof ErroServico && recusaDefinitiva(e.status)) {
           envio.estado = 'recusado';
           envio.erro = e.message;
           envio.linhaRecusada = typeof e.corpo.linha === 'number' ? e.corpo.linha : -1;
           await Banco.transacao(['envios'], 'readwrite', (t) => t.objectStore('envios').put(envio));
           continue;
         }
-        break; // session lost, service unavailable: tried again later
+        if (e instanceof ErroServico && e.status === 401) break; // sent again after the next login
+        // Busy, database unavailable, a proxy between: the batch stays and goes again soon.
+        Estado.motivoEspera = e.message;
+        tentarDeNovo();
+        break;
       }
+      Estado.motivoEspera = '';
     }
     if (!(await Banco.todos('envios')).some((e) => e.estado === 'aguardando')) await marcarAguardandoRede(false);
   } finally {
     Estado.enviando = false;
     if ($('telaContagem').hidden === false) await desenhar();
   }
+}
+
+// Only what the service refused by its rules (or could never take) ends a batch's sending;
+// everything else is a passing failure.
+function recusaDefinitiva(status) {
+  return status === 422 || (status >= 400 && status < 500 && ![401, 408, 429].includes(status));
 }
 
 // A batch that met no network is tried again soon, then less and less often.
@@ -504,7 +515,8 @@ async function desenhar() {
         ['Descartar', () => descartar(e)],
       ])];
     }
-    return [item('aguardando', `${e.linhas.length} contagem(ns) aguardando envio`, 'enviando…')];
+    return [item('aguardando', `${e.linhas.length} contagem(ns) aguardando envio` +
+      (Estado.motivoEspera ? `\n(${Estado.motivoEspera})` : ''), 'enviando…')];
   }));
 
   $('qtdGravadas').textContent = String(gravadas.length);

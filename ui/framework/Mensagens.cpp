@@ -141,6 +141,11 @@ bool ExecutarMostrandoErro(const std::function<void()> &acao, QWidget *pai)
     try {
         acao();
         return true;
+    } catch (const ErroBanco &e) {
+        // The session is opened again by the next action once the server is back.
+        Mensagens::Erro(e.conexaoPerdida() ? QStringLiteral("Banco de dados indisponível. Tente novamente.\n\n") + e.mensagem()
+                                           : e.mensagem(),
+                        QString(), pai);
     } catch (const Erro &e) {
         Mensagens::Erro(e.mensagem(), QString(), pai);
     } catch (const std::exception &e) {

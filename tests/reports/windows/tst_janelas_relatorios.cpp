@@ -133,6 +133,28 @@ class TstJanelasRelatorios : public QObject, private BancoComArmazem
 
     static QString linhas(const ResultSet &rs, const QStringList &campos) { return linhasDe(rs, campos); }
 
+    // Check-list 1 (addresses, status 1): a line equal, one divergent, one not counted;
+    // check-list 2 (products, finished): one line equal.
+    void prepararCheckLists()
+    {
+        Conexao &c = cnt();
+        c.Executar(QStringLiteral("insert into TbEstoqueCheckList (IdCheckList, Data, Tipo, CdUsuario, Status) values"
+                                  " (1, '2026-01-05', 'G', 1, 1), (2, '2026-01-06', 'P', 1, 2)"));
+        const int l1 = arm->lote(1001, QStringLiteral("L1"));
+        const auto linha = [&](int lista, qint64 produto, int lote, int endereco, int estoque, QVariant contagem) {
+            const bool contado = !contagem.isNull();
+            c.Executar(QStringLiteral("insert into TbEstoqueCheckListProduto (IdCheckList, CdProduto, CdLote, CdEndereco, QtdEstoque,"
+                                      " QtdContagem, CdUsuario, DataHora) values (:i, :p, :l, :e, :q, :c, :u, :d)"),
+                       {{"i", lista}, {"p", produto}, {"l", lote}, {"e", endereco}, {"q", estoque}, {"c", contagem},
+                        {"u", contado ? QVariant(1) : QVariant(QMetaType(QMetaType::Int))},
+                        {"d", contado ? QVariant(QDateTime(QDate(2026, 1, 5), QTime(10, 0))) : QVariant(QMetaType(QMetaType::QDateTime))}});
+        };
+        linha(1, 1001, l1, cd0101, 12, 12);
+        linha(1, 1001, l1, cd0201, 5, 3);
+        linha(1, 1001, l1, cd0201, 4, QVariant(QMetaType(QMetaType::Int)));
+        linha(2, 1001, l1, cd0101, 2, 2);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -560,28 +582,6 @@ private Q_SLOTS:
 
     // ---------------------------------------------------------------- check-lists
 
-    // Check-list 1 (addresses, status 1): a line equal, one divergent, one not counted;
-    // check-list 2 (products, finished): one line equal.
-    void checkLists()
-    {
-        Conexao &c = cnt();
-        c.Executar(QStringLiteral("insert into TbEstoqueCheckList (IdCheckList, Data, Tipo, CdUsuario, Status) values"
-                                  " (1, '2026-01-05', 'G', 1, 1), (2, '2026-01-06', 'P', 1, 2)"));
-        const int l1 = arm->lote(1001, QStringLiteral("L1"));
-        const auto linha = [&](int lista, qint64 produto, int lote, int endereco, int estoque, QVariant contagem) {
-            const bool contado = !contagem.isNull();
-            c.Executar(QStringLiteral("insert into TbEstoqueCheckListProduto (IdCheckList, CdProduto, CdLote, CdEndereco, QtdEstoque,"
-                                      " QtdContagem, CdUsuario, DataHora) values (:i, :p, :l, :e, :q, :c, :u, :d)"),
-                       {{"i", lista}, {"p", produto}, {"l", lote}, {"e", endereco}, {"q", estoque}, {"c", contagem},
-                        {"u", contado ? QVariant(1) : QVariant(QMetaType(QMetaType::Int))},
-                        {"d", contado ? QVariant(QDateTime(QDate(2026, 1, 5), QTime(10, 0))) : QVariant(QMetaType(QMetaType::QDateTime))}});
-        };
-        linha(1, 1001, l1, cd0101, 12, 12);
-        linha(1, 1001, l1, cd0201, 5, 3);
-        linha(1, 1001, l1, cd0201, 4, QVariant(QMetaType(QMetaType::Int)));
-        linha(2, 1001, l1, cd0101, 2, 2);
-    }
-
     void checkListAnalise_data()
     {
         QTest::addColumn<int>("status");
@@ -600,7 +600,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(int, resultado);
         QFETCH(QString, totais);
-        checkLists();
+        prepararCheckLists();
         TFrmCheckListAnalise w;
         QCOMPARE(w.Atalhos(), ConjuntoAtalhos{aPesquisar});
         filho<QComboBox>(w, "CbStatusCheckList")->setCurrentIndex(status);
@@ -637,7 +637,7 @@ private Q_SLOTS:
         QFETCH(int, linhas);
         QFETCH(bool, fechamento);
         QFETCH(int, status);
-        checkLists();
+        prepararCheckLists();
         TFrmRelCheckListConsulta w;
         QVERIFY(!filho<QGroupBox>(w, "GrpFechamento")->isEnabled());
         filho<QLineEdit>(w, "EdtIdCheckList")->setText(codigo);
@@ -651,7 +651,7 @@ private Q_SLOTS:
     // Generating closes the check-list and names the inventory it created.
     void checkListGeraInventario()
     {
-        checkLists();
+        prepararCheckLists();
         TFrmRelCheckListConsulta w;
         filho<QLineEdit>(w, "EdtIdCheckList")->setText(QStringLiteral("1"));
         w.Carregar();
@@ -666,7 +666,7 @@ private Q_SLOTS:
 
     void checkListFinalizado()
     {
-        checkLists();
+        prepararCheckLists();
         TFrmRelCheckListConsulta w;
         filho<QLineEdit>(w, "EdtIdCheckList")->setText(QStringLiteral("1"));
         w.Carregar();
