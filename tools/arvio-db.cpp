@@ -83,7 +83,7 @@ bool criarBancoPostgres(const QString &host, int porta, const QString &banco, co
 // user already has stays as it is.
 void copiarArquivosDaPasta(const QString &pasta)
 {
-    for (const QString nome : {QStringLiteral("ArvioWMS.rav"), QStringLiteral("WMSArvio.html")}) {
+    for (const QString &nome : {QStringLiteral("ArvioWMS.rav"), QStringLiteral("WMSArvio.html")}) {
         const QString destino = pasta + nome;
         if (QFile::exists(destino))
             continue;
