@@ -10,6 +10,7 @@
 #include "ServidorColetor.h"
 #include "Sistema.h"
 #include "TdmPrincipal.h"
+#include "VersaoEsquema.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -107,9 +108,10 @@ int main(int argc, char *argv[])
         }
         static RelogioIntocado relogio;
         TdmPrincipal::Criar(&relogio);
-        // A database made before the service existed gets its two tables.
-        if (Esquema::CriarTabelasColetor(Banco::principal()))
-            LogInfo(QStringLiteral("[Coletor] Tabelas tbColetorSessao e tbColetorEnvio criadas."));
+        // A database made by an earlier version (before the service existed, say) gets what
+        // the service needs.
+        if (Esquema::Atualizar(Banco::principal()))
+            LogInfo(QStringLiteral("[Coletor] Esquema do banco atualizado para a versão %1.").arg(VersaoEsquema::Atual));
         ServidorColetor servidor(configuracao, RelogioColetor::real());
         servidor.Iniciar();
         const QString endereco = servidor.EnderecoAcesso();
