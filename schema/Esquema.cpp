@@ -37,19 +37,24 @@ bool Existe(Conexao &conexao)
     }
 }
 
-bool CriarTabelasColetor(Conexao &conexao)
+QStringList CriarTabelasColetor(Conexao &conexao)
 {
-    try {
-        conexao.Escalar(QStringLiteral("select count(*) from tbColetorEnvio where 1 = 0"));
-        return false;
-    } catch (const Erro &) {
-        // not there yet
+    QStringList faltam;
+    for (const QString &tabela : {QStringLiteral("tbColetorSessao"), QStringLiteral("tbColetorEnvio"), QStringLiteral("tbColetorFalhaLogin")}) {
+        try {
+            conexao.Escalar(QStringLiteral("select count(*) from %1 where 1 = 0").arg(tabela)); // our own fixed names
+        } catch (const Erro &) {
+            faltam << tabela;
+        }
     }
+    if (faltam.isEmpty())
+        return faltam;
     const QString script = Script(conexao.motor());
     const qsizetype inicio = script.indexOf(QStringLiteral("-- Counting web service (arvio-coletor)"));
     if (inicio < 0)
         throw Erro(QStringLiteral("Script do esquema sem as tabelas do coletor."));
-    // The section runs from its heading to the next heading (or the end of the script).
+    // The section runs from its heading to the next heading (or the end of the script); its
+    // tables are created only where missing.
     const QString separador = QStringLiteral("\n-- -----");
     const qsizetype fimCabecalho = script.indexOf(separador, inicio);
     const qsizetype fim = fimCabecalho < 0 ? -1 : script.indexOf(separador, fimCabecalho + separador.size());
@@ -57,7 +62,7 @@ bool CriarTabelasColetor(Conexao &conexao)
     Transacao t(conexao);
     conexao.ExecutarScript(script.mid(linha + 1, fim < 0 ? -1 : fim - linha - 1));
     t.Commit();
-    return true;
+    return faltam;
 }
 
 void Criar(Conexao &conexao)

@@ -3,6 +3,7 @@
 #include "SqlDialect.h"
 
 #include <QString>
+#include <QStringList>
 
 class Conexao;
 
@@ -16,9 +17,9 @@ QString Referencia();
 void Criar(Conexao &conexao);
 // Whether the database already holds the schema (its users table).
 bool Existe(Conexao &conexao);
-// Creates the counting web service's own tables on a database made before they existed
-// (the part of the engine's script after its "Counting web service" heading), in one
-// transaction. Returns whether anything was created.
-bool CriarTabelasColetor(Conexao &conexao);
+// Creates the counting web service's own tables missing from a database made before they
+// existed (the part of the engine's script after its "Counting web service" heading), in one
+// transaction. Returns the tables created.
+QStringList CriarTabelasColetor(Conexao &conexao);
 
 }
