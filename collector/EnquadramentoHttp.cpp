@@ -99,6 +99,7 @@ EnquadramentoHttp::Resultado EnquadramentoHttp::Ler(QByteArrayView bytes)
             break;
         }
     }
+    m_seguidos = i;
     return m_estado == Estado::Recusada ? m_recusa : Resultado::Segue;
 }
 
@@ -172,8 +173,10 @@ EnquadramentoHttp::Resultado EnquadramentoHttp::cabecalhoCompleto()
         m_estado = Estado::TamanhoBloco;
         return Resultado::Segue;
     }
-    if (tamanho > m_maximoCorpo)
+    if (tamanho > m_maximoCorpo) {
+        m_declarado = tamanho;
         return recusar(Resultado::GrandeDemais);
+    }
     if (tamanho > 0) {
         m_restante = tamanho;
         m_estado = Estado::Corpo;

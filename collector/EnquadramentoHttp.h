@@ -25,6 +25,11 @@ public:
 
     // Some bytes of a request read, not all of it.
     bool NoMeioDeRequisicao() const { return m_estado != Estado::Entre && m_estado != Estado::Recusada; }
+    // Of the bytes of the last call, those followed (the rest came after a refusal).
+    qsizetype Seguidos() const { return m_seguidos; }
+    // Refused for its declared length: the body bytes owed after the header block (-1: not
+    // known, refused for something else).
+    qint64 CorpoDeclarado() const { return m_estado == Estado::Recusada ? m_declarado : -1; }
     // Requests begun and requests read whole so far.
     qint64 Iniciadas() const { return m_iniciadas; }
     qint64 Concluidas() const { return m_concluidas; }
@@ -58,4 +63,6 @@ private:
     qint64 m_iniciadas = 0;
     qint64 m_concluidas = 0;
     Resultado m_recusa = Resultado::Segue;
+    qsizetype m_seguidos = 0;
+    qint64 m_declarado = -1;
 };

@@ -3,6 +3,8 @@
 #include "Log.h"
 #include "ServicoColetor.h"
 
+#include <algorithm>
+
 GuardaConexao::GuardaConexao(QTcpSocket *socket, const LimitesHttp &limites, const QByteArray &cabecalhos)
     : QObject(socket)
     , m_socket(socket)
@@ -27,6 +29,8 @@ GuardaConexao::GuardaConexao(QTcpSocket *socket, const LimitesHttp &limites, con
         m_socket->abort();
     });
     m_tempo.start(m_limites.tempoLeitura);
+    m_pausa.setSingleShot(true);
+    connect(&m_pausa, &QTimer::timeout, m_socket, &QTcpSocket::disconnectFromHost);
 }
 
 void GuardaConexao::AcompanharServidor()
@@ -39,24 +43,29 @@ void GuardaConexao::AcompanharServidor()
 
 void GuardaConexao::antesDoServidor()
 {
-    if (m_recusada) {
-        m_socket->skip(m_socket->bytesAvailable());
-        return;
-    }
+    if (m_recusada)
+        return descartar();
     const qsizetype disponivel = m_socket->bytesAvailable();
     if (disponivel <= m_vistos)
         return;
     const QByteArray bytes = m_socket->peek(disponivel);
-    const EnquadramentoHttp::Resultado r = m_quadro.Ler(QByteArrayView(bytes).sliced(m_vistos));
+    const QByteArrayView novos = QByteArrayView(bytes).sliced(m_vistos);
+    const EnquadramentoHttp::Resultado r = m_quadro.Ler(novos);
     // Until the server's own handler is followed, it reads everything it is given.
     m_vistos = m_acompanhando ? disponivel : 0;
     if (!m_acompanhando)
         AcompanharServidor();
+    if (r == EnquadramentoHttp::Resultado::Segue)
+        return armar();
+    // What the client still sends of the refused body is read and dropped (up to a limit), so
+    // that it reads the answer instead of finding the connection reset.
+    // Counted in bytes dropped from now on: the rest of the header block, then the body.
+    const qint64 declarado = m_quadro.CorpoDeclarado();
+    m_devido = declarado < 0 ? -1 : declarado + disponivel - (novos.size() - m_quadro.Seguidos());
     if (r == EnquadramentoHttp::Resultado::GrandeDemais)
-        return recusar(413, QByteArrayLiteral("Payload Too Large"), QStringLiteral("Requisição grande demais."));
-    if (r == EnquadramentoHttp::Resultado::Invalida)
-        return recusar(400, QByteArrayLiteral("Bad Request"), QStringLiteral("Requisição inválida."));
-    armar();
+        recusar(413, QByteArrayLiteral("Payload Too Large"), QStringLiteral("Requisição grande demais."));
+    else
+        recusar(400, QByteArrayLiteral("Bad Request"), QStringLiteral("Requisição inválida."));
 }
 
 // The read time runs from a request's first byte to its last; between requests, the idle time.
@@ -74,7 +83,8 @@ void GuardaConexao::armar()
     }
 }
 
-// Answers at once, before the server has the request, and closes.
+// Answers at once, before the server has the request, and closes once the client has sent
+// what it owes.
 void GuardaConexao::recusar(int status, const QByteArray &motivo, const QString &mensagem)
 {
     m_recusada = true;
@@ -86,9 +96,24 @@ void GuardaConexao::recusar(int status, const QByteArray &motivo, const QString 
     QByteArray resposta = QByteArrayLiteral("HTTP/1.1 ") + QByteArray::number(status) + ' ' + motivo + "\r\n"
                           + QByteArrayLiteral("Content-Type: application/json; charset=utf-8\r\nContent-Length: ")
                           + QByteArray::number(corpo.size()) + QByteArrayLiteral("\r\nConnection: close\r\n") + m_cabecalhos + "\r\n" + corpo;
-    m_socket->skip(m_socket->bytesAvailable());
     m_socket->write(resposta);
-    m_socket->disconnectFromHost();
-    // A client that never reads the answer does not keep the connection either.
-    m_tempo.start(m_limites.tempoLeitura);
+    m_tempo.start(m_limites.tempoLeitura); // a client that never reads the answer is dropped
+    descartar();
+}
+
+// Drops what arrives after a refusal; closes when the refused body has all arrived, when too
+// much has, or when the client has paused.
+void GuardaConexao::descartar()
+{
+    // The server may hold what it read of the refused request: it will never finish it.
+    if (m_socket->isTransactionStarted())
+        m_socket->commitTransaction();
+    const qint64 n = m_socket->skip(m_socket->bytesAvailable());
+    m_descartados += std::max<qint64>(0, n);
+    const bool tudo = m_devido >= 0 && m_descartados >= m_devido;
+    if (tudo || m_devido > m_limites.maximoDescarte || m_descartados > m_limites.maximoDescarte) {
+        m_socket->disconnectFromHost();
+        return;
+    }
+    m_pausa.start(m_limites.pausaDescarte);
 }

@@ -19,6 +19,8 @@ struct LimitesHttp
     std::chrono::milliseconds tempoLeitura{10000}; // to send a whole request, from its first byte
                                                    // (or from the connection)
     std::chrono::milliseconds tempoOcioso{120000}; // idle between requests, once answered
+    qint64 maximoDescarte = 1024 * 1024;           // bytes dropped after a refusal before closing
+    std::chrono::milliseconds pausaDescarte{500};  // after a refusal, a pause that ends the connection
 };
 
 // Watches one connection's bytes before the HTTP server reads them (its readyRead handler
@@ -39,6 +41,7 @@ public:
 private:
     void antesDoServidor();
     void recusar(int status, const QByteArray &motivo, const QString &mensagem);
+    void descartar();
     void armar();
 
     QTcpSocket *m_socket;
@@ -46,11 +49,14 @@ private:
     QByteArray m_cabecalhos;
     EnquadramentoHttp m_quadro;
     QTimer m_tempo;
+    QTimer m_pausa;
     qsizetype m_vistos = 0; // bytes at the head of the socket's buffer already followed
     qint64 m_iniciadas = 0;
     qint64 m_concluidas = 0;
     bool m_acompanhando = false;
     bool m_recusada = false;
+    qint64 m_devido = -1;     // after a refusal: bytes of the refused body still to come (-1: unknown)
+    qint64 m_descartados = 0; // after a refusal: bytes dropped
 };
 
 // A listening server (QTcpServer or QSslServer) whose connections are handed to the HTTP

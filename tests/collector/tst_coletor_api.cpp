@@ -682,7 +682,7 @@ private Q_SLOTS:
             QCOMPARE(resposta, QByteArray());
             return;
         }
-        QVERIFY2(resposta.startsWith("HTTP/1.1 " + QByteArray::number(status) + ' '), resposta.left(200).constData());
+        QVERIFY2(resposta.startsWith(QByteArray("HTTP/1.1 " + QByteArray::number(status) + ' ')), resposta.left(200).constData());
         QVERIFY2(resposta.toLower().contains("\r\nconnection: close\r\n"), resposta.left(400).constData());
         QVERIFY(resposta.contains("\r\nContent-Security-Policy: default-src 'none';"));
         if (!erro.isEmpty())
