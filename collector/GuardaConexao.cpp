@@ -22,7 +22,7 @@ GuardaConexao::GuardaConexao(QTcpSocket *socket, const LimitesHttp &limites, con
     connect(&m_tempo, &QTimer::timeout, this, [this] {
         if (m_recusada)
             return m_socket->abort();
-        if (m_quadro.NoMeioDeRequisicao() || m_quadro.Iniciadas() == 0)
+        if (m_quadro.NoMeioDeRequisicao()) // a connection opened ahead and never used closes silently
             LogInfo(QStringLiteral("[Coletor] Conexão de %1 encerrada: requisição incompleta após %2 ms.")
                         .arg(m_socket->peerAddress().toString())
                         .arg(m_limites.tempoLeitura.count()));
@@ -58,8 +58,8 @@ void GuardaConexao::antesDoServidor()
     if (r == EnquadramentoHttp::Resultado::Segue)
         return armar();
     // What the client still sends of the refused body is read and dropped (up to a limit), so
-    // that it reads the answer instead of finding the connection reset.
-    // Counted in bytes dropped from now on: the rest of the header block, then the body.
+    // that it reads the answer instead of finding the connection reset; counted in bytes
+    // dropped from now on (the rest of the header block, then the body).
     const qint64 declarado = m_quadro.CorpoDeclarado();
     m_devido = declarado < 0 ? -1 : declarado + disponivel - (novos.size() - m_quadro.Seguidos());
     if (r == EnquadramentoHttp::Resultado::GrandeDemais)
