@@ -592,6 +592,9 @@ private Q_SLOTS:
                                         << QStringLiteral("[Coletor] Valor inválido para Processos: 0");
         QTest::newRow("fila") << QStringLiteral("Fila") << QStringLiteral("200") << QString();
         QTest::newRow("fila em texto") << QStringLiteral("Fila") << QStringLiteral("muita") << QStringLiteral("[Coletor] Valor inválido para Fila: muita");
+        QTest::newRow("tempo de leitura") << QStringLiteral("TempoLeitura") << QStringLiteral("5") << QString();
+        QTest::newRow("tempo de leitura zero") << QStringLiteral("TempoLeitura") << QStringLiteral("0")
+                                               << QStringLiteral("[Coletor] Valor inválido para TempoLeitura: 0");
     }
     void configuracao()
     {
@@ -606,7 +609,8 @@ private Q_SLOTS:
         try {
             const ConfiguracaoColetor c = ConfiguracaoColetor::Ler(arquivo, amb->pasta());
             QVERIFY2(erro.isEmpty(), qPrintable(erro));
-            QCOMPARE(chave == u"Fila" ? c.fila : c.processos, valor.toInt());
+            const qint64 lido = chave == u"Fila" ? c.fila : chave == u"Processos" ? c.processos : c.tempoLeitura.count() / 1000;
+            QCOMPARE(lido, valor.toLongLong());
         } catch (const Erro &e) {
             QCOMPARE(e.mensagem(), erro);
         }
