@@ -12,7 +12,8 @@ enum : int {
     Inicial = 1,       // the shared tables and rules, before the counting web service
     Coletor = 2,       // the counting web service's sessions and stored batches
     EspelhoAdiado = 3, // PostgreSQL: the stock rule mirrors a whole finish at once
-    Atual = EspelhoAdiado
+    FalhasDeLogin = 4, // the collector's failed logins, shared by its processes
+    Atual = FalhasDeLogin
 };
 
 // The recorded version, or Nenhuma when the database records none.

@@ -62,7 +62,9 @@ int versaoPelosObjetos(Conexao &conexao)
         && !conexao.Escalar(QStringLiteral("select to_regprocedure('fn_estoque_espelhar_inventario(integer)') is not null"), {}, false)
                 .toBool())
         return VersaoEsquema::Coletor;
-    return VersaoEsquema::EspelhoAdiado;
+    if (!temTabela(conexao, QStringLiteral("tbColetorFalhaLogin")))
+        return VersaoEsquema::EspelhoAdiado;
+    return VersaoEsquema::FalhasDeLogin;
 }
 
 // What takes a schema from the version before `versao` to `versao`.
@@ -71,6 +73,8 @@ QString passoParaVersao(Motor motor, int versao)
     const QString script = Esquema::Script(motor);
     switch (versao) {
     case VersaoEsquema::Coletor:
+    case VersaoEsquema::FalhasDeLogin:
+        // The collector's section creates only the tables it lacks.
         return secao(script, QStringLiteral("Counting web service (arvio-coletor)"));
     case VersaoEsquema::EspelhoAdiado:
         if (motor != Motor::PostgreSQL)

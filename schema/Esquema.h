@@ -3,6 +3,7 @@
 #include "SqlDialect.h"
 
 #include <QString>
+#include <QStringList>
 
 class Conexao;
 

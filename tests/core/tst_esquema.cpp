@@ -264,6 +264,8 @@ private Q_SLOTS:
         QTest::newRow("sem o registro da versão") << QStringLiteral("DROP TABLE tbVersaoEsquema") << int(VersaoEsquema::Atual);
         QTest::newRow("antes do coletor") << QStringLiteral("DROP TABLE tbVersaoEsquema; DROP TABLE tbColetorSessao; DROP TABLE tbColetorEnvio")
                                           << int(VersaoEsquema::Inicial);
+        QTest::newRow("antes das falhas de login compartilhadas") << QStringLiteral("DROP TABLE tbVersaoEsquema; DROP TABLE tbColetorFalhaLogin")
+                                                                 << int(VersaoEsquema::EspelhoAdiado);
         QTest::newRow("antes do espelho adiado")
             << QStringLiteral("DROP TABLE tbVersaoEsquema; DROP FUNCTION fn_ESTOQUE_espelhar_inventario(INTEGER); "
                               "DROP FUNCTION fn_ESTOQUE_adiar_espelho(INTEGER)")
@@ -283,6 +285,7 @@ private Q_SLOTS:
         QCOMPARE(VersaoEsquema::Ler(cnt()), int(VersaoEsquema::Atual));
         QVERIFY(!Esquema::Atualizar(cnt()));
         QCOMPARE(numero(QStringLiteral("select count(*) from tbColetorEnvio")), 0);
+        QCOMPARE(numero(QStringLiteral("select count(*) from tbColetorFalhaLogin")), 0);
         if (servidor) {
             QVERIFY(cnt().Escalar(QStringLiteral("select to_regprocedure('fn_estoque_espelhar_inventario(integer)') is not null")).toBool());
             QCOMPARE(numero(QStringLiteral("select count(*) from pg_trigger where tgname like 'tr_estoque_%'")), 3);
