@@ -36,12 +36,15 @@ const QByteArray Politica = QByteArrayLiteral(
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; connect-src 'self'; "
     "manifest-src 'self'; worker-src 'self'; media-src 'self' blob:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
 
-// The web application's files: name -> content type.
+// The web application's files, all in one folder of the resources: name -> content type.
+// Its scripts are ES modules (.mjs) beside the entry script and the service worker (.js).
 QByteArray tipoDoArquivo(const QString &nome)
 {
+    if (nome.contains(u'/'))
+        return QByteArray();
     if (nome == u"index.html")
         return QByteArrayLiteral("text/html; charset=utf-8");
-    if (nome == u"app.js" || nome == u"sw.js")
+    if (nome.endsWith(u".js") || nome.endsWith(u".mjs"))
         return QByteArrayLiteral("text/javascript; charset=utf-8");
     if (nome == u"app.css")
         return QByteArrayLiteral("text/css; charset=utf-8");
