@@ -47,6 +47,7 @@ public:
     // `sql` is the text as written, for the messages.
     virtual std::unique_ptr<ExecucaoBanco> preparar(const SqlPreparado &preparado, const QString &sql) = 0;
     // The server dropped this session (it went down or restarted): it must be opened again.
+    // Asks the socket without waiting; call it between transactions.
     virtual bool perdida() const { return false; }
 
 protected:

@@ -281,8 +281,15 @@ PGconn *SessaoPostgres::pg() const { return static_cast<PGconn *>(handle({"pg_co
 
 bool SessaoPostgres::perdida() const
 {
-    const PGconn *conexao = pg();
-    return !conexao || PQstatus(conexao) == CONNECTION_BAD;
+    PGconn *conexao = pg();
+    if (!conexao)
+        return true;
+    // A server that ended the session while it was idle (a restart, an administrator) has
+    // said so and closed the socket; reading what is there, without waiting, tells it before
+    // a statement is sent into the closed session.
+    if (PQstatus(conexao) == CONNECTION_OK && PQtransactionStatus(conexao) == PQTRANS_IDLE)
+        PQconsumeInput(conexao);
+    return PQstatus(conexao) == CONNECTION_BAD;
 }
 
 void SessaoPostgres::definirFusoHorario()

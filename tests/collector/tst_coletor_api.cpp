@@ -305,7 +305,7 @@ private Q_SLOTS:
     // wrong password.
     void limiteDeLoginSemBanco()
     {
-        cnt().ExecutarScript(QStringLiteral("drop table tbColetorFalhaLogin;\ndrop table tbVersaoEsquema;"));
+        cnt().ExecutarScript(QStringLiteral("drop table tbColetorFalhaLogin;"));
         LimitadorLogin limitador(cnt());
         QVERIFY_THROWS_EXCEPTION(ErroBanco, limitador.EsperaPara(QStringLiteral("10"), QStringLiteral("10.0.0.1"), relogio.momento));
         QVERIFY_THROWS_EXCEPTION(ErroBanco, limitador.RegistrarFalha(QStringLiteral("10"), QStringLiteral("10.0.0.1"), relogio.momento));
@@ -809,7 +809,7 @@ private Q_SLOTS:
     // before the failed logins were shared gets their table.
     void processoMortoReiniciado()
     {
-        cnt().ExecutarScript(QStringLiteral("drop table tbColetorFalhaLogin;"));
+        cnt().ExecutarScript(QStringLiteral("drop table tbColetorFalhaLogin;\ndrop table tbVersaoEsquema;"));
         {
             QSettings ini(amb->pasta() + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat);
             ini.setValue(QStringLiteral("Coletor/Endereco"), QStringLiteral("127.0.0.1"));

@@ -129,7 +129,7 @@ private Q_SLOTS:
         if (!tabela.isEmpty())
             cnt().Executar(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" RENAME TO fora_do_ar"));
         const Resposta r = atender(*servico, metodo, caminho, token,
-                                   metodo == "POST" ? envio(QStringLiteral("envio-1"), inv, produto, QStringLiteral("0101"), QStringLiteral("L1"), 10)
+                                   metodo == "POST" ? envio(QStringLiteral("envio-0001"), inv, produto, QStringLiteral("0101"), QStringLiteral("L1"), 10)
                                                     : QJsonObject{});
         QCOMPARE(r.status, status);
         QCOMPARE(r.json.value(QStringLiteral("erro")).toString(), mensagem);
@@ -163,8 +163,9 @@ private Q_SLOTS:
         auto adm = Conexao::conectar(DataLink::servidorPostgres(qEnvironmentVariable("ARVIO_TEST_PG"), QStringLiteral("postgres")),
                                      QStringLiteral("adm"));
         const QString banco = amb->dados().banco;
+        // Every session of the database ends, as in a restart (waiting until they are gone).
         const auto derrubar = [&] {
-            adm->Executar(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname = :b and pid <> pg_backend_pid()"),
+            adm->Executar(QStringLiteral("select pg_terminate_backend(pid, 10000) from pg_stat_activity where datname = :b and pid <> pg_backend_pid()"),
                           {{"b", banco}});
         };
         const auto aceitar = [&](bool sim) {

@@ -288,7 +288,7 @@ private Q_SLOTS:
         QCOMPARE(numero(QStringLiteral("select count(*) from tbColetorFalhaLogin")), 0);
         if (servidor) {
             QVERIFY(cnt().Escalar(QStringLiteral("select to_regprocedure('fn_estoque_espelhar_inventario(integer)') is not null")).toBool());
-            QCOMPARE(numero(QStringLiteral("select count(*) from pg_trigger where tgname like 'tr_estoque_%'")), 3);
+            QCOMPARE(numero(QStringLiteral("select count(*) from pg_trigger where tgname in ('tr_estoque_ins', 'tr_estoque_upd', 'tr_estoque_del')")), 3);
         }
         // The stock rule still keeps the newer table in step.
         cnt().Executar(QStringLiteral("insert into Tipo (Cod_Tipo, Descricao, Tipo_Rep) values (1, 'SECOS', 'N')"));
