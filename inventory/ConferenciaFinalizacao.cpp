@@ -7,6 +7,8 @@
 #include "TInventario_Interno.h"
 #include "TdmPrincipal.h"
 
+#include <algorithm>
+
 using namespace InventarioCodigos;
 using namespace InventarioInterno;
 using Tipo = BloqueioFinalizacao::TipoBloqueio;
@@ -76,30 +78,37 @@ void bloqueioDeMotivos(QList<BloqueioFinalizacao> &bloqueios, Conexao &c, int co
     bloqueios << b;
 }
 
-// Scope entries nobody counted yet: finishing would book their whole stock as missing.
-void bloqueioDeNaoContados(QList<BloqueioFinalizacao> &bloqueios, Conexao &c, int codInventario)
+// Scope entries nobody counted yet: finishing books their whole stock as missing. A warning,
+// with the positions and units it zeroes, so that the supervisor finishes knowingly.
+void avisoDeNaoContados(QList<BloqueioFinalizacao> &bloqueios, Conexao &c, int codInventario, bool escopoProduto)
 {
-    const auto contar = [&](const QString &sql) { return c.Escalar(sql, {{"pCodInventario", codInventario}}, 0).toInt(); };
-    const int enderecos = contar(QStringLiteral("select count(*) from InventarioEndereco inv where inv.CodInventario = :pCodInventario"
-                                                " and not exists (select 1 from InventarioItem itm where itm.CodInventario ="
-                                                " inv.CodInventario and itm.Localizacao = inv.Localizacao)"));
-    const int produtos = contar(QStringLiteral("select count(*) from InventarioProduto inv where inv.CodInventario = :pCodInventario"
-                                               " and not exists (select 1 from InventarioItem itm where itm.CodInventario ="
-                                               " inv.CodInventario and itm.CodProduto = inv.CodProduto)"));
-    struct Entrada
-    {
-        int quantidade;
-        QString descricao;
-        QString recusa;
-    };
-    for (const Entrada &e : {Entrada{enderecos, QStringLiteral("Endereços não contados"), QStringLiteral("endereço(s) não contado(s)")},
-                             Entrada{produtos, QStringLiteral("Produtos não contados"), QStringLiteral("produto(s) não contado(s)")}}) {
-        if (e.quantidade == 0)
-            continue;
-        BloqueioFinalizacao b = bloqueio(Tipo::NaoContados, e.descricao, tem(codInventario, e.quantidade, e.recusa));
-        b.Quantidade = e.quantidade;
-        bloqueios << b;
-    }
+    // The scope table, its column and the matching column of ESTOQUE.
+    const QStringList escopo = escopoProduto ? QStringList{QStringLiteral("InventarioProduto"), QStringLiteral("CodProduto"), QStringLiteral("COD_PROD")}
+                                             : QStringList{QStringLiteral("InventarioEndereco"), QStringLiteral("Localizacao"), QStringLiteral("LOCALIZACAO")};
+    const QString naoContadas = QStringLiteral("from %1 inv where inv.CodInventario = :pCodInventario and not exists"
+                                               " (select 1 from InventarioItem itm where itm.CodInventario = inv.CodInventario"
+                                               " and itm.%2 = inv.%2)")
+                                    .arg(escopo.at(0), escopo.at(1));
+    const Parametros p{{"pCodInventario", codInventario}};
+    const int entradas = c.Escalar(QStringLiteral("select count(distinct inv.%1) %2").arg(escopo.at(1), naoContadas), p, 0).toInt();
+    if (entradas == 0)
+        return;
+    // The positions as the item list shows them: one per address, product and lot.
+    const ResultSet zeradas = c.Abrir(QStringLiteral("select count(*) as Posicoes, coalesce(SUM(pos.Quantidade), 0) as Unidades\n"
+                                                     "from (select SUM(est.QUANTIDADE) as Quantidade from ESTOQUE est\n"
+                                                     "    where est.%1 in (select inv.%2 %3)\n"
+                                                     "    group by est.LOCALIZACAO, est.COD_PROD, coalesce(est.LOTE, '')\n"
+                                                     "    having SUM(est.QUANTIDADE) <> 0) pos")
+                                          .arg(escopo.at(2), escopo.at(1), naoContadas),
+                                      p);
+    BloqueioFinalizacao b = bloqueio(Tipo::NaoContados,
+                                     escopoProduto ? QStringLiteral("Produtos não contados") : QStringLiteral("Endereços não contados"),
+                                     QString());
+    b.Aviso = true;
+    b.Quantidade = entradas;
+    b.PosicoesNaoContadas = zeradas.AsInteger(QStringLiteral("Posicoes"));
+    b.UnidadesNaoContadas = zeradas.AsInt64(QStringLiteral("Unidades"));
+    bloqueios << b;
 }
 
 void bloqueioDeMovimentadas(QList<BloqueioFinalizacao> &bloqueios, Conexao &c, int codInventario)
@@ -122,8 +131,9 @@ void bloqueioDeMovimentadas(QList<BloqueioFinalizacao> &bloqueios, Conexao &c, i
     bloqueios << b;
 }
 
-// The blockers of the inventory itself; an inventory that is not counting gives only that one.
-QList<BloqueioFinalizacao> bloqueiosDoInventario(Conexao &c, int codInventario, bool exigirMotivo)
+// The blockers of the inventory itself, with the warnings when comAvisos; an inventory that
+// is not counting gives only that one.
+QList<BloqueioFinalizacao> bloqueiosDoInventario(Conexao &c, int codInventario, bool exigirMotivo, bool comAvisos)
 {
     QList<BloqueioFinalizacao> bloqueios;
     const std::optional<SituacaoInventario> inv = ProcurarSituacao(c, codInventario);
@@ -138,7 +148,8 @@ QList<BloqueioFinalizacao> bloqueiosDoInventario(Conexao &c, int codInventario, 
                               naoFinalizavel(codInventario, QStringLiteral("não está em contagem (") + status + u')'));
         return bloqueios;
     }
-    bloqueioDeNaoContados(bloqueios, c, codInventario);
+    if (comAvisos)
+        avisoDeNaoContados(bloqueios, c, codInventario, EscopoDeProduto(inv->Tipo));
     bloqueioDeRecontagem(bloqueios, c, codInventario);
     if (exigirMotivo)
         bloqueioDeMotivos(bloqueios, c, codInventario);
@@ -152,7 +163,7 @@ QList<BloqueioFinalizacao> ConferenciaFinalizacao::ProntidaoFinalizacao(int pCod
 {
     QList<BloqueioFinalizacao> bloqueios;
     try {
-        bloqueios = bloqueiosDoInventario(Banco::principal(), pCodInventario, pExigirMotivo);
+        bloqueios = bloqueiosDoInventario(Banco::principal(), pCodInventario, pExigirMotivo, true);
     } catch (const Erro &e) {
         RelancarComPrefixo(e);
     }
@@ -166,7 +177,21 @@ QList<BloqueioFinalizacao> ConferenciaFinalizacao::ProntidaoFinalizacao(int pCod
 
 QList<BloqueioFinalizacao> ConferenciaFinalizacao::Bloqueios(Conexao &pConexao, int pCodInventario)
 {
-    return bloqueiosDoInventario(pConexao, pCodInventario, ExigeMotivoDivergencia(pConexao));
+    return bloqueiosDoInventario(pConexao, pCodInventario, ExigeMotivoDivergencia(pConexao), false);
+}
+
+bool ConferenciaFinalizacao::PodeFinalizar(const QList<BloqueioFinalizacao> &pBloqueios)
+{
+    return std::all_of(pBloqueios.cbegin(), pBloqueios.cend(), [](const BloqueioFinalizacao &b) { return b.Aviso; });
+}
+
+QString ConferenciaFinalizacao::AvisoEstoqueZerado(const QList<BloqueioFinalizacao> &pBloqueios)
+{
+    for (const BloqueioFinalizacao &b : pBloqueios)
+        if (b.Tipo == Tipo::NaoContados && b.PosicoesNaoContadas > 0)
+            return QString::number(b.PosicoesNaoContadas) + QStringLiteral(" posições nunca contadas terão o estoque zerado (")
+                   + QString::number(b.UnidadesNaoContadas) + QStringLiteral(" unidades).");
+    return QString();
 }
 
 bool ConferenciaFinalizacao::ExigeMotivoDivergencia(Conexao &pConexao)
@@ -181,8 +206,10 @@ bool ConferenciaFinalizacao::ExigeMotivoDivergencia(Conexao &pConexao)
 
 QString ConferenciaFinalizacao::RecusaFinalizacao(Conexao &pConexao, int pCodInventario)
 {
-    const QList<BloqueioFinalizacao> bloqueios = Bloqueios(pConexao, pCodInventario);
-    return bloqueios.isEmpty() ? QString() : bloqueios.first().Recusa;
+    for (const BloqueioFinalizacao &b : Bloqueios(pConexao, pCodInventario))
+        if (!b.Aviso)
+            return b.Recusa;
+    return QString();
 }
 
 QString ConferenciaFinalizacao::SqlDivergenciasSemMotivo(const QString &pColunas)

@@ -17,10 +17,12 @@ class FinalizacaoInventario
 public:
     // Finishes inventory pCodInventario on the main connection. It is refused, writing
     // nothing, while ConferenciaFinalizacao lists any blocker of the inventory (not counting,
-    // scope entries never counted, items waiting for a recount, divergent items without their
-    // reason when "ExMotivoDivergência" is "1", stock moved after the count), with that
-    // blocker's refusal text. Otherwise:
-    //  - stock of the scope that was never counted becomes closed items, adjusted to zero;
+    // items waiting for a recount, divergent items without their reason when
+    // "ExMotivoDivergência" is "1", stock moved after the count), with that blocker's refusal
+    // text. Otherwise:
+    //  - stock of the scope that was never counted (whole addresses or products included)
+    //    becomes closed items (status 2), each with an adjustment of minus its quantity, and
+    //    leaves the stock;
     //  - the scope's ESTOQUE rows (addresses for kinds 0 and 2, products for kinds 1 and 3)
     //    are replaced by the counted quantities above zero;
     //  - one Ajuste (count minus stock) and one InventarioAjuste link per counted item;

@@ -1,6 +1,7 @@
 // Finishing and cancelling inventories, and the daily inventory, on the engine of
 // ARVIO_TEST_MOTOR.
 #include "BancoTeste.h"
+#include "ConferenciaFinalizacao.h"
 #include "Erro.h"
 #include "FinalizacaoInventario.h"
 #include "InventarioDiario.h"
@@ -232,6 +233,68 @@ private Q_SLOTS:
         QCOMPARE(arm->estoqueAntigo(), QStringLiteral("0101|1001|L1|4"));
     }
 
+    // Stock of the scope that nobody counted: a warning before the finish (the never-counted
+    // entries, with the positions and units of their stock), then closed items adjusted to
+    // zero, gone from both stock tables. One fixture: 1001 at 0101 counted as it stands;
+    // 1001 L1 at 0103 (7), 1002 at 0102 (8) and 1003 at 0102 (2) never counted. The address
+    // kinds take 0101 and 0102, the product kinds 1001 and 1002.
+    void finalizaEstoqueNuncaContado_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<QString>("ajustesEsperados");
+        QTest::addColumn<QString>("estoque");
+        const QString contado = QStringLiteral("1001 0101  4 0 contador 1 Inventário\n");
+        const QString enderecos = QStringLiteral("Endereços não contados|1|2|10");
+        const QString porEndereco = contado + QStringLiteral("1002 0102  8 -8 supervisor 1 Inventário\n"
+                                                             "1003 0102  2 -2 supervisor 1 Inventário");
+        const QString restoEndereco = QStringLiteral("0101|1001||4\n0103|1001|L1|7");
+        // The product counted at one address also sits at another nobody counted.
+        const QString produtos = QStringLiteral("Produtos não contados|1|1|8");
+        const QString porProduto = QStringLiteral("1001 0101  4 0 contador 1 Inventário\n"
+                                                  "1001 0103 L1 7 -7 supervisor 1 Inventário\n"
+                                                  "1002 0102  8 -8 supervisor 1 Inventário");
+        const QString restoProduto = QStringLiteral("0101|1001||4\n0102|1003||2");
+        QTest::newRow("geral") << 0 << enderecos << porEndereco << restoEndereco;
+        QTest::newRow("geográfico") << 2 << enderecos << porEndereco << restoEndereco;
+        QTest::newRow("prioritário") << 1 << produtos << porProduto << restoProduto;
+        QTest::newRow("diário de produtos") << 3 << produtos << porProduto << restoProduto;
+    }
+    void finalizaEstoqueNuncaContado()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, aviso);
+        QFETCH(QString, ajustesEsperados);
+        QFETCH(QString, estoque);
+        montarArmazem();
+        arm->estoque(1001, QString(), QStringLiteral("0101"), 4);
+        arm->estoque(1001, QStringLiteral("L1"), QStringLiteral("0103"), 7);
+        arm->estoque(1002, QString(), QStringLiteral("0102"), 8);
+        arm->estoque(1003, QString(), QStringLiteral("0102"), 2);
+        const bool produtos = tipo == 1 || tipo == 3;
+        const int inv = produtos ? arm->inventario(tipo, 1, {}, {1001, 1002})
+                                 : arm->inventario(tipo, 1, {QStringLiteral("0101"), QStringLiteral("0102")});
+        arm->item(inv, 1001, QStringLiteral("0101"), QString(), 4, {4});
+
+        const QList<BloqueioFinalizacao> conferencia = ConferenciaFinalizacao::ProntidaoFinalizacao(inv, true, true);
+        QCOMPARE(conferencia.size(), 1);
+        const BloqueioFinalizacao &b = conferencia.first();
+        QVERIFY(b.Aviso);
+        QVERIFY(ConferenciaFinalizacao::PodeFinalizar(conferencia));
+        QCOMPARE(QStringLiteral("%1|%2|%3|%4").arg(b.Descricao).arg(b.Quantidade).arg(b.PosicoesNaoContadas).arg(b.UnidadesNaoContadas),
+                 aviso);
+
+        THistorico h = historico();
+        QCOMPARE(falha([&] { FinalizacaoInventario::Finalizar(inv, QStringLiteral("supervisor"), h); }), QString());
+        QCOMPARE(arm->inteiro(QStringLiteral("select Status from Inventario where CodInventario = :c"), {{"c", inv}}), 2);
+        QCOMPARE(ajustes(inv), ajustesEsperados);
+        // Every position of the inventory is a closed item now, the never-counted ones included.
+        QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from InventarioItem where CodInventario = :c and Status = 2"), {{"c", inv}}),
+                 static_cast<int>(ajustesEsperados.count(u'\n')) + 1);
+        QCOMPARE(arm->estoqueAntigo(), estoque);
+        QCOMPARE(arm->estoqueNovo(), arm->estoqueAntigo());
+    }
+
     void falhaNoMeioDesfazTudo_data()
     {
         QTest::addColumn<QString>("tabela");
@@ -401,10 +464,11 @@ private Q_SLOTS:
         QTest::newRow("cancelado") << 2 << 3 << 2 << QString() << QStringLiteral("não está em contagem (Cancelado)");
         QTest::newRow("item aguardando recontagem") << 2 << 1 << 1 << QString() << QStringLiteral("tem 1 item(ns) aguardando recontagem");
         QTest::newRow("inexistente") << 2 << 1 << 2 << QStringLiteral("inexistente") << QStringLiteral("não encontrado");
-        QTest::newRow("endereço não contado") << 2 << 1 << 2 << QStringLiteral("endereço sem item")
-                                              << QStringLiteral("tem 1 endereço(s) não contado(s) e não pode ser finalizado.");
-        QTest::newRow("produto não contado") << 1 << 1 << 2 << QStringLiteral("produto sem item")
-                                             << QStringLiteral("tem 1 produto(s) não contado(s) e não pode ser finalizado.");
+        // Entries never counted do not block, but do not lift a blocker either.
+        QTest::newRow("endereço não contado, item aguardando recontagem")
+            << 2 << 1 << 1 << QStringLiteral("endereço sem item") << QStringLiteral("tem 1 item(ns) aguardando recontagem");
+        QTest::newRow("produto não contado, item aguardando recontagem")
+            << 1 << 1 << 1 << QStringLiteral("produto sem item") << QStringLiteral("tem 1 item(ns) aguardando recontagem");
         QTest::newRow("divergência sem motivo") << 2 << 1 << 2 << QStringLiteral("motivo exigido")
                                                 << QStringLiteral("Informe o Motivo da Divergência para os 1 produtos.");
         QTest::newRow("estoque movimentado") << 2 << 1 << 2 << QStringLiteral("estoque movido")

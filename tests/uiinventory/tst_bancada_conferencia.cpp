@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 using namespace Bancada;
@@ -18,6 +19,18 @@ const QString aguardando = QStringLiteral("Itens aguardando recontagem|");
 const QString semMotivo = QStringLiteral("Divergências sem motivo|");
 const QString movimentadas = QStringLiteral("Posições com estoque movimentado após a contagem|");
 const QString semDireito = QStringLiteral("Usuário sem permissão para finalizar o inventário (função 73)|");
+
+// The panel's situation and warning lines, and the caption of its first row.
+QStringList rotulosDoPainel(TFrmConferenciaFinalizacao &painel)
+{
+    QStringList r{filho<QLabel>(painel, QStringLiteral("LblSituacao"))->text()};
+    auto *aviso = filho<QLabel>(painel, QStringLiteral("LblAviso"));
+    if (!aviso->isHidden())
+        r << aviso->text();
+    painel.GradeBloqueios().Dados().First();
+    r << painel.GradeBloqueios().Dados().AsString(QStringLiteral("Descricao"));
+    return r;
+}
 
 QStringList passos(const QStringList &legendas)
 {
@@ -72,10 +85,14 @@ private:
                                 {{"d", QDateTime::currentDateTime().addSecs(600)}});
     }
 
-    // L2 recounted at 6 and given a reason, 02010102 counted empty: only the moved positions are left.
-    void resolverItens()
+    // L2 recounted at 6 and given a reason, 02010102 counted empty (unless pNaoContar):
+    // only the moved positions are left.
+    void resolverItens(bool pNaoContar = false)
     {
-        contar(1, {contagem(100, QStringLiteral("01010101"), QStringLiteral("L2"), 6, 7), contagem(0, QStringLiteral("02010102"), QString(), 0)});
+        QList<ContagemPendente> contagens{contagem(100, QStringLiteral("01010101"), QStringLiteral("L2"), 6, 7)};
+        if (!pNaoContar)
+            contagens << contagem(0, QStringLiteral("02010102"), QString(), 0);
+        contar(1, contagens);
         THistoricoDivergencia motivo;
         motivo.Historico = QStringLiteral("Avaria");
         motivo.Status = true;
@@ -124,15 +141,22 @@ private Q_SLOTS:
         QStringList vistos;
         int posicoes = 0;
         bool podeFinalizar = true;
+        QStringList rotulos;
         conferir(m_amb->roteiro, &vistos, [&](TFrmConferenciaFinalizacao &p) {
             posicoes = p.GradeMovimentadas().Dados().RecordCount();
             podeFinalizar = filho<QAbstractButton>(p, QStringLiteral("BtnFinalizar"))->isEnabled();
+            rotulos = rotulosDoPainel(p);
             Bancada::escolherBloqueio(p, linha);
         });
         finalizar(j);
         QCOMPARE(vistos, (QStringList{naoContados, aguardando + u'1', semMotivo + u'1', movimentadas + u'2', semDireito}));
         QCOMPARE(posicoes, 2);
         QVERIFY(!podeFinalizar);
+        // The never-counted address is a warning beside the four blockers; it holds no stock.
+        QCOMPARE(rotulos, (QStringList{QStringLiteral("Inventário 1: 4 bloqueio(s) impedem a finalização. Escolha um bloqueio para ver"
+                                                      " as suas linhas."),
+                                       QStringLiteral("Aviso: os endereços não contados não têm estoque; nada será zerado."),
+                                       QStringLiteral("Endereços não contados (aviso)")}));
         QCOMPARE(textos(), mensagens);
         QCOMPARE(filho<QTabWidget>(j, QStringLiteral("PgcInventario"))->currentIndex(), pagina);
         QStringList vistosNaGrade = lotesVisiveis();
@@ -276,6 +300,58 @@ private Q_SLOTS:
         QVERIFY(m_amb->roteiro.classesDialogos.isEmpty());
         QCOMPARE(m_amb->roteiro.progressos.size(), 12);
         QCOMPARE(status(), 2);
+    }
+
+    // Stock at an address nobody counted only warns: the panel names the positions and units
+    // finishing zeroes and offers the finish, whose confirmation names them again.
+    void finalizarComEstoqueNuncaContado()
+    {
+        Armazem::estoque(200, QStringLiteral("L9"), QStringLiteral("02010102"), 2, 3);
+        Armazem::estoque(100, QString(), QStringLiteral("02010102"), 2, 4);
+        resolverItens(true);
+        THistorico h = Armazem::historico();
+        EstoqueMovimentado::ManterContagem(1, h);
+        TFrmInventario &j = janela();
+        m_amb->roteiro.ResponderSim();
+        QStringList vistos;
+        QStringList rotulos;
+        bool podeFinalizar = false;
+        conferir(m_amb->roteiro, &vistos, [&](TFrmConferenciaFinalizacao &p) {
+            rotulos = rotulosDoPainel(p);
+            podeFinalizar = filho<QAbstractButton>(p, QStringLiteral("BtnFinalizar"))->isEnabled();
+            filho<QAbstractButton>(p, QStringLiteral("BtnFinalizar"))->click();
+        });
+        finalizar(j);
+        QCOMPARE(vistos, QStringList{naoContados});
+        QCOMPARE(rotulos, (QStringList{QStringLiteral("Inventário 1: nada impede a finalização."),
+                                       QStringLiteral("Aviso: 2 posições nunca contadas terão o estoque zerado (7 unidades)."),
+                                       QStringLiteral("Endereços não contados (aviso)")}));
+        QVERIFY(podeFinalizar);
+        QCOMPARE(textos(), QStringList{QStringLiteral("2 posições nunca contadas terão o estoque zerado (7 unidades).\n"
+                                                      "Deseja FINALIZAR o inventário selecionado?")});
+        QCOMPARE(status(), 2);
+        QCOMPARE(j.CodigoInventario(), 0);
+        QCOMPARE(Armazem::contar(QStringLiteral("select count(*) from ESTOQUE where LOCALIZACAO = '02010102'")), 0);
+        QCOMPARE(Armazem::contar(QStringLiteral("select sum(QtdAjuste) from Ajuste where Localizacao = '02010102'")), -7);
+    }
+
+    // Refusing the confirmation of such a finish leaves the inventory counting.
+    void recusarConfirmacaoComEstoqueNuncaContado()
+    {
+        Armazem::estoque(100, QString(), QStringLiteral("02010102"), 2, 4);
+        resolverItens(true);
+        THistorico h = Armazem::historico();
+        EstoqueMovimentado::ManterContagem(1, h);
+        TFrmInventario &j = janela();
+        m_amb->roteiro.ResponderNao();
+        conferir(m_amb->roteiro, nullptr,
+                 [](TFrmConferenciaFinalizacao &p) { filho<QAbstractButton>(p, QStringLiteral("BtnFinalizar"))->click(); });
+        finalizar(j);
+        QCOMPARE(textos(), QStringList{QStringLiteral("1 posições nunca contadas terão o estoque zerado (4 unidades).\n"
+                                                      "Deseja FINALIZAR o inventário selecionado?")});
+        QCOMPARE(status(), 1);
+        QCOMPARE(j.CodigoInventario(), 1);
+        QCOMPARE(Armazem::contar(QStringLiteral("select QUANTIDADE from ESTOQUE where LOCALIZACAO = '02010102'")), 4);
     }
 
     // A failing step is named in the error; the inventory stays shown and counting.

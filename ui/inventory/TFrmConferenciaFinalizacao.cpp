@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using Tipo = BloqueioFinalizacao::TipoBloqueio;
 
 namespace {
@@ -38,15 +40,29 @@ GradeResultSet *grade(const QString &nome, const QString &acessivel, QWidget *pa
     return g;
 }
 
-// One row per blocker: its caption and how many rows it concerns (empty when none are counted).
+// One row per blocker or warning: its caption and how many rows it concerns (empty when none
+// are counted).
 ResultSet listaBloqueios(const QList<BloqueioFinalizacao> &bloqueios)
 {
     ResultSet lista({Campo{QStringLiteral("Descricao"), TipoCampo::Texto, QStringLiteral("Bloqueio"), 60},
                      Campo{QStringLiteral("Quantidade"), TipoCampo::Inteiro, QStringLiteral("Qtd."), 8}});
     for (const BloqueioFinalizacao &b : bloqueios)
-        lista.AppendRow({b.Descricao, b.Quantidade > 0 ? QVariant(b.Quantidade) : QVariant()});
+        lista.AppendRow({b.Aviso ? b.Descricao + QStringLiteral(" (aviso)") : b.Descricao,
+                         b.Quantidade > 0 ? QVariant(b.Quantidade) : QVariant()});
     lista.First();
     return lista;
+}
+
+// What finishing will do to the stock nobody counted; "" without such a warning.
+QString textoAviso(const QList<BloqueioFinalizacao> &bloqueios)
+{
+    const QString zerado = ConferenciaFinalizacao::AvisoEstoqueZerado(bloqueios);
+    if (!zerado.isEmpty())
+        return QStringLiteral("Aviso: ") + zerado;
+    for (const BloqueioFinalizacao &b : bloqueios)
+        if (b.Tipo == Tipo::NaoContados)
+            return QStringLiteral("Aviso: os ") + b.Descricao.toLower() + QStringLiteral(" não têm estoque; nada será zerado.");
+    return QString();
 }
 
 void titular(ResultSet &rs, const QString &campo, const QString &titulo)
@@ -72,6 +88,11 @@ TFrmConferenciaFinalizacao::TFrmConferenciaFinalizacao(int pCodInventario, bool 
     LblSituacao = new QLabel(this);
     LblSituacao->setObjectName(QStringLiteral("LblSituacao"));
     LblSituacao->setWordWrap(true);
+    LblAviso = new QLabel(this);
+    LblAviso->setObjectName(QStringLiteral("LblAviso"));
+    LblAviso->setAccessibleName(QStringLiteral("Aviso"));
+    LblAviso->setWordWrap(true);
+    LblAviso->setStyleSheet(QStringLiteral("font-weight: bold; color: #8b0000;"));
     DbgBloqueios = grade(QStringLiteral("DbgBloqueios"), QStringLiteral("Bloqueios da Finalização"), this);
     DbgBloqueios->DefinirOrdenacaoPorTitulo(false);
     DbgBloqueios->setMaximumHeight(150);
@@ -115,6 +136,7 @@ TFrmConferenciaFinalizacao::TFrmConferenciaFinalizacao(int pCodInventario, bool 
 
     auto *v = new QVBoxLayout(this);
     v->addWidget(LblSituacao);
+    v->addWidget(LblAviso);
     v->addWidget(DbgBloqueios);
     v->addWidget(GrpMovimentadas, 1);
     v->addLayout(rodape);
@@ -190,15 +212,22 @@ void TFrmConferenciaFinalizacao::mostrar()
     BtnFinalizar->setEnabled(PodeFinalizar());
     BtnFinalizar->setDefault(PodeFinalizar());
 
+    const QString aviso = textoAviso(m_bloqueios);
+    LblAviso->setText(aviso);
+    LblAviso->setAccessibleDescription(aviso);
+    LblAviso->setVisible(!aviso.isEmpty());
+
     const QString inventario = QStringLiteral("Inventário ") + QString::number(m_codInventario);
     if (PodeFinalizar()) {
         LblSituacao->setText(inventario + QStringLiteral(": nada impede a finalização."));
         BtnFinalizar->setFocus();
     } else {
-        LblSituacao->setText(inventario + QStringLiteral(": ") + QString::number(m_bloqueios.size())
+        const auto bloqueios = std::count_if(m_bloqueios.cbegin(), m_bloqueios.cend(), [](const BloqueioFinalizacao &b) { return !b.Aviso; });
+        LblSituacao->setText(inventario + QStringLiteral(": ") + QString::number(bloqueios)
                              + QStringLiteral(" bloqueio(s) impedem a finalização. Escolha um bloqueio para ver as suas linhas."));
         (haMovidas ? DbgMovimentadas : DbgBloqueios)->setFocus();
     }
+    LblSituacao->setAccessibleDescription(LblSituacao->text());
 }
 
 void TFrmConferenciaFinalizacao::MostrarBloqueio()

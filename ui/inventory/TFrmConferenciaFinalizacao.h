@@ -13,11 +13,13 @@ class QLabel;
 class QPushButton;
 
 // "Conferência para finalizar": everything that keeps an inventory from being finished,
-// listed at once before the confirmation. Each blocker shows how many rows it concerns;
-// choosing it takes the user to them (items waiting for a recount or a reason close the
-// panel and are shown in the workbench). Positions whose stock moved after their count are
-// listed here and resolved one by one or all at once: "Recontar" reopens them, "Manter
-// contagem" lets the count stand. "Finalizar" is offered only when nothing blocks.
+// listed at once before the confirmation, and the warning about scope entries never counted
+// (how many positions and units finishing will zero). Each row shows how many rows it
+// concerns; choosing it takes the user to them (uncounted entries, items waiting for a
+// recount or a reason close the panel and are shown in the workbench). Positions whose stock
+// moved after their count are listed here and resolved one by one or all at once:
+// "Recontar" reopens them, "Manter contagem" lets the count stand. "Finalizar" is offered
+// when nothing but warnings is left.
 class TFrmConferenciaFinalizacao : public QDialog
 {
     Q_OBJECT
@@ -35,7 +37,7 @@ public:
     const BloqueioFinalizacao &BloqueioEscolhido() const { return m_escolhido; }
     // Items were reopened or kept: the workbench's item list is stale.
     bool Alterou() const { return m_alterou; }
-    bool PodeFinalizar() const { return m_bloqueios.isEmpty(); }
+    bool PodeFinalizar() const { return ConferenciaFinalizacao::PodeFinalizar(m_bloqueios); }
     const QList<BloqueioFinalizacao> &Bloqueios() const { return m_bloqueios; }
 
     // --- what the buttons and keys do
@@ -68,6 +70,7 @@ private:
     bool m_alterou = false;
 
     QLabel *LblSituacao;
+    QLabel *LblAviso;
     GradeResultSet *DbgBloqueios;
     QPushButton *BtnMostrar;
     QGroupBox *GrpMovimentadas;

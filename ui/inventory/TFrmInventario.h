@@ -149,8 +149,9 @@ private:
 
     // divergence and cancelling (TFrmInventario_Divergencia.cpp)
     void cancelarMarcado(bool pMarcado);
-    // "Conferência para finalizar" when something blocks finishing: true to go on finishing.
-    bool conferirFinalizacao();
+    // "Conferência para finalizar" when something blocks or warns: true to go on finishing,
+    // with pAviso the never-counted stock finishing zeroes ("" when none).
+    bool conferirFinalizacao(QString &pAviso);
     // Only the given items in the list, on the given page.
     void mostrarItensBloqueados(const QList<int> &pItens, Pagina pPagina);
 

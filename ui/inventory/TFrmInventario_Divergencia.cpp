@@ -212,8 +212,9 @@ ProgressoInventario passosNaEspera()
 
 }
 
-bool TFrmInventario::conferirFinalizacao()
+bool TFrmInventario::conferirFinalizacao(QString &pAviso)
 {
+    pAviso.clear();
     Inicializar();
     if (!m_motivos.isEmpty())
         GravarMotivos();
@@ -245,14 +246,19 @@ bool TFrmInventario::conferirFinalizacao()
         }
         return false;
     }
-    return aceito && painel.EscolhaFeita() == TFrmConferenciaFinalizacao::Escolha::Finalizar;
+    if (!aceito || painel.EscolhaFeita() != TFrmConferenciaFinalizacao::Escolha::Finalizar)
+        return false;
+    pAviso = ConferenciaFinalizacao::AvisoEstoqueZerado(painel.Bloqueios());
+    return true;
 }
 
 void TFrmInventario::FinalizarInventario()
 {
-    if (!conferirFinalizacao())
+    QString aviso;
+    if (!conferirFinalizacao(aviso))
         return;
-    if (!Mensagens::Pergunta(QStringLiteral("Deseja FINALIZAR o inventário selecionado?"), QStringLiteral("Finalizar"),
+    const QString pergunta = QStringLiteral("Deseja FINALIZAR o inventário selecionado?");
+    if (!Mensagens::Pergunta(aviso.isEmpty() ? pergunta : aviso + u'\n' + pergunta, QStringLiteral("Finalizar"),
                              IconeMensagem::Pergunta, this))
         return;
     PrepararHistorico();
