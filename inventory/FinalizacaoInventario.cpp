@@ -1,4 +1,5 @@
 #include "FinalizacaoInventario.h"
+#include "FinalizacaoInventario_Ganchos.h"
 
 #include "ConferenciaFinalizacao.h"
 #include "Conexao.h"
@@ -34,11 +35,6 @@ constexpr int TentativasDeChave = 8;
 
 std::atomic<qint64> repeticoesDePasso{0};
 
-std::function<void(Conexao &)> &ganchoAntesDosAjustes()
-{
-    static std::function<void(Conexao &)> gancho;
-    return gancho;
-}
 const QString MotivoAjuste = QStringLiteral("Inventário");
 constexpr int TamanhoUsuario = 255;
 
@@ -291,8 +287,8 @@ private:
     {
         for (int tentativa = 1;; ++tentativa) {
             const Parametros base{{"pBase", ultimoAjuste()}};
-            if (ganchoAntesDosAjustes())
-                ganchoAntesDosAjustes()(m_c);
+            if (const auto &gancho = FinalizacaoInventarioGanchos::AntesDosAjustes())
+                gancho(m_c);
             try {
                 m_c.ExecutarNoPonto([&] {
                     executar(QStringLiteral("insert into Ajuste (CodAjuste, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento,\n"
@@ -437,7 +433,11 @@ void finalizar(Conexao &c, int codigo, const QString &usuario, THistorico *histo
 
 qint64 FinalizacaoInventario::RepeticoesDePasso() { return repeticoesDePasso.load(); }
 
-std::function<void(Conexao &)> &FinalizacaoInventario::GanchoAntesDosAjustes() { return ganchoAntesDosAjustes(); }
+std::function<void(Conexao &)> &FinalizacaoInventarioGanchos::AntesDosAjustes()
+{
+    static std::function<void(Conexao &)> gancho;
+    return gancho;
+}
 
 QString FinalizacaoInventario::SqlLotesDivergentes()
 {

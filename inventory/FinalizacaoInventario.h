@@ -59,10 +59,6 @@ public:
     // Steps repeated so far, in this process, after another writer took one of their
     // adjustment keys (benchmarks).
     static qint64 RepeticoesDePasso();
-    // Tests: called with the finishing connection on each attempt of the adjustments step,
-    // after the highest adjustment key was read and before the adjustments are written,
-    // where another module's insert collides with them. Empty in the program.
-    static std::function<void(Conexao &)> &GanchoAntesDosAjustes();
 
     static constexpr int TamanhoMotivo = 255;
 };

@@ -4,6 +4,7 @@
 #include "ConferenciaFinalizacao.h"
 #include "Erro.h"
 #include "FinalizacaoInventario.h"
+#include "FinalizacaoInventario_Ganchos.h"
 #include "InventarioDiario.h"
 #include "THistorico.h"
 #include "TInventario.h"
@@ -407,7 +408,7 @@ private Q_SLOTS:
         Conexao &escritor = outroModulo ? *outroModulo : cnt();
         int inseridos = 0;
         QStringList passos;
-        FinalizacaoInventario::GanchoAntesDosAjustes() = [&](Conexao &) {
+        FinalizacaoInventarioGanchos::AntesDosAjustes() = [&](Conexao &) {
             if (inseridos >= colisoes)
                 return;
             ++inseridos;
@@ -422,7 +423,7 @@ private Q_SLOTS:
         const QString mensagem = falha([&] {
             FinalizacaoInventario::Finalizar(inv, QStringLiteral("supervisor"), h, [&](const QString &passo, int, int) { passos << passo; });
         });
-        FinalizacaoInventario::GanchoAntesDosAjustes() = nullptr;
+        FinalizacaoInventarioGanchos::AntesDosAjustes() = nullptr;
         // Each step ran once: the whole transaction was not repeated.
         QCOMPARE(passos.count(QStringLiteral("Fechando o inventário")), 1);
         if (colisoes == 1) {
