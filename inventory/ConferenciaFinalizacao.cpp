@@ -49,8 +49,8 @@ QList<int> itensListados(Conexao &c, const QString &sql, int codInventario)
 void bloqueioDeRecontagem(QList<BloqueioFinalizacao> &bloqueios, Conexao &c, int codInventario)
 {
     const QList<int> itens = itensListados(c,
-                                           QStringLiteral("select CodInventarioItem from InventarioItem where CodInventario = :pCodInventario"
-                                                          " and Status <> 2 order by CodInventarioItem"),
+                                           Sql(QStringLiteral("select CodInventarioItem from InventarioItem where CodInventario = :pCodInventario"
+                                                              " and Status <> {Fechado} order by CodInventarioItem")),
                                            codInventario);
     if (itens.isEmpty())
         return;

@@ -37,7 +37,7 @@ EstoqueAtualDosItens estoqueAtualDosItens(const SqlDialect &dialeto)
             QStringLiteral("            left join (select i.CodInventarioItem, SUM(est.QUANTIDADE) as Quantidade from InventarioItem i\n"
                            "                inner join ESTOQUE est on est.LOCALIZACAO = i.Localizacao and est.COD_PROD = i.CodProduto\n"
                            "                    and coalesce(est.LOTE, '') = coalesce(i.Lote, '')\n"
-                           "                where i.CodInventario = :pCodInventario and i.Status = 2\n"
+                           "                where i.CodInventario = :pCodInventario and i.Status = {Fechado}\n"
                            "                group by i.CodInventarioItem) atu on atu.CodInventarioItem = itm.CodInventarioItem\n")};
 }
 
@@ -64,7 +64,7 @@ QString sqlMovimentadas(const SqlDialect &dialeto, bool escopoProduto)
                                                 " where esc.CodInventario = :pCodInventario)");
     const QString mesmaEntrada = escopoProduto ? QStringLiteral("i2.CodProduto = pos.CodProduto")
                                                : QStringLiteral("i2.Localizacao = pos.Localizacao");
-    return QStringLiteral(
+    return Sql(QStringLiteral(
                "select mov.CodInventarioItem, mov.CodProduto, prd.DESCRICAO as Produto, mov.Localizacao, mov.Lote,\n"
                "    mov.QtdEstoqueContagem, mov.QtdEstoqueAtual, mov.QtdContagem, mov.DataHoraContagem,\n"
                "    ")
@@ -86,7 +86,7 @@ QString sqlMovimentadas(const SqlDialect &dialeto, bool escopoProduto)
                "                and ice.CodInventarioItem = itm.CodInventarioItem and ice.DataHora = cnt.DataHora\n")
            + atual.juncao
            + QStringLiteral(
-               "            where itm.CodInventario = :pCodInventario and itm.Status = 2) con\n"
+               "            where itm.CodInventario = :pCodInventario and itm.Status = {Fechado}) con\n"
                "      where con.QtdEstoqueAtual <> con.QtdEstoqueContagem\n"
                "      union all\n"
                "      select nov.CodInventarioItem, nov.CodProduto, nov.Localizacao, nov.Lote, nov.QtdEstoqueContagem,\n"
@@ -118,7 +118,7 @@ QString sqlMovimentadas(const SqlDialect &dialeto, bool escopoProduto)
                "where not exists (select 1 from InventarioEstoqueAceito ace where ace.CodInventario = :pCodInventario\n"
                "    and ace.CodProduto = mov.CodProduto and ace.Localizacao = mov.Localizacao and ace.Lote = mov.Lote\n"
                "    and ace.QtdEstoque = mov.QtdEstoqueAtual)\n"
-               "order by mov.Localizacao, mov.CodProduto, mov.Lote");
+               "order by mov.Localizacao, mov.CodProduto, mov.Lote"));
 }
 
 // The moved positions of the inventory now, as lists show them.
@@ -202,11 +202,11 @@ void reabrir(Conexao &c, int codInventario, const Escolha &escolha)
                    + daPosicao + QStringLiteral("), (select MIN(est.DTVENCTO) ") + daPosicao
                    + QStringLiteral("), mov.QtdEstoqueAtual, 1\n") + escolha.De(QStringLiteral("mov.CodInventarioItem is null")),
                escolha.Com(codInventario));
-    c.Executar(QStringLiteral("update InventarioItem set Status = 1, QtdEstoque = coalesce((select SUM(est.QUANTIDADE) from ESTOQUE est"
+    c.Executar(Sql(QStringLiteral("update InventarioItem set Status = {Divergente}, QtdEstoque = coalesce((select SUM(est.QUANTIDADE) from ESTOQUE est"
                               " where est.LOCALIZACAO = InventarioItem.Localizacao and est.COD_PROD = InventarioItem.CodProduto"
                               " and coalesce(est.LOTE, '') = coalesce(InventarioItem.Lote, '')), 0)\n"
                               "where CodInventario = :pCodInventario and CodInventarioItem in (select mov.CodInventarioItem ")
-                   + escolha.De(QStringLiteral("mov.CodInventarioItem is not null")) + u')',
+                   + escolha.De(QStringLiteral("mov.CodInventarioItem is not null")) + u')'),
                escolha.Com(codInventario));
 }
 

@@ -145,7 +145,7 @@ private:
     {
         const int alterados = m_c.ExecutarContando(
             QStringLiteral("update Inventario set Termino = ") + m_c.dialeto().agora()
-                + QStringLiteral(", Status = 2 where CodInventario = :pCodInventario and Status = 1"),
+                + Sql(QStringLiteral(", Status = {Finalizado} where CodInventario = :pCodInventario and Status = {EmContagem}")),
             {{"pCodInventario", m_codigo}});
         if (alterados != 1) // another station finished or cancelled it meanwhile
             throw Recusa(QStringLiteral("O Inventário ") + QString::number(m_codigo) + QStringLiteral(" não está mais em contagem."));
@@ -506,8 +506,8 @@ void FinalizacaoInventario::Cancelar(int pCodInventario, const QString &pMotivo,
         passos.Iniciar(QStringLiteral("Cancelando o inventário"));
         const int alterados = c.ExecutarContando(
             QStringLiteral("update Inventario set Termino = ") + c.dialeto().agora()
-                + QStringLiteral(", Status = 3, MotivoCancelamento = :pMotivo\n"
-                                 "where CodInventario = :pCodInventario and Status in (0, 1)"),
+                + Sql(QStringLiteral(", Status = {Cancelado}, MotivoCancelamento = :pMotivo\n"
+                                     "where CodInventario = :pCodInventario and Status in ({Aberto}, {EmContagem})")),
             {{"pCodInventario", pCodInventario}, {"pMotivo", motivo}});
         if (alterados != 1) {
             const QVariant status = c.Escalar(QStringLiteral("select Status from Inventario where CodInventario = :pCodInventario"),

@@ -1,10 +1,27 @@
 #include "InventarioCodigos.h"
 
+#include "Erro.h"
+
+#include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace InventarioCodigos {
 
 namespace {
+
+const QHash<QString, int> &codigosPorNome()
+{
+    static const QHash<QString, int> c{
+        {QStringLiteral("Geral"), TipoGeral},           {QStringLiteral("Prioritario"), TipoPrioritario},
+        {QStringLiteral("Geografico"), TipoGeografico}, {QStringLiteral("Diario"), TipoDiario},
+        {QStringLiteral("Aberto"), StatusAberto},       {QStringLiteral("EmContagem"), StatusEmContagem},
+        {QStringLiteral("Finalizado"), StatusFinalizado}, {QStringLiteral("Cancelado"), StatusCancelado},
+        {QStringLiteral("NaoContado"), ItemNaoContado}, {QStringLiteral("Divergente"), ItemDivergente},
+        {QStringLiteral("Fechado"), ItemFechado}};
+    return c;
+}
+
 const QStringList &tipos()
 {
     static const QStringList t{QStringLiteral("Geral"), QStringLiteral("Prioritário"), QStringLiteral("Geográfico"),
@@ -97,6 +114,22 @@ QString CaseStatusLista(const QString &expressao, const QString &senao)
 QString CaseStatusBancada(const QString &expressao, const QString &senao)
 {
     return caseDe(expressao, statusBancada(), senao);
+}
+
+QString Sql(const QString &texto)
+{
+    static const QRegularExpression nome(QStringLiteral("\\{([A-Za-z]+)\\}"));
+    QString saida;
+    qsizetype de = 0;
+    for (auto it = nome.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const auto codigo = codigosPorNome().constFind(m.captured(1));
+        if (codigo == codigosPorNome().cend())
+            throw Erro(QStringLiteral("Código desconhecido na instrução: ") + m.captured(0));
+        saida += QStringView(texto).mid(de, m.capturedStart() - de) + QString::number(*codigo);
+        de = m.capturedEnd();
+    }
+    return saida + QStringView(texto).mid(de);
 }
 
 }

@@ -18,6 +18,11 @@ enum StatusInventario { StatusAberto = 0, StatusEmContagem = 1, StatusFinalizado
 // InventarioItem.Status (0 = no item row yet)
 enum StatusItem { ItemNaoContado = 0, ItemDivergente = 1, ItemFechado = 2 };
 
+// A statement with the codes above named instead of written as numbers: "{EmContagem}",
+// "{Fechado}", "{Geografico}"... become the enum's value. The numbers live in the enums
+// only. A name that is not one is a fault of the statement's author (Erro).
+QString Sql(const QString &texto);
+
 // "Geral", "Prioritário", "Geográfico", "Diário"; "ERRO" for any other code.
 QString DescricaoTipo(int codigo);
 // Caption of lists and the search window: "Ativo", "Inicializado", "Finalizado", "Cancelado".

@@ -97,8 +97,8 @@ ResultSet InventarioResumoImpressao(const QDate &pDtInicial, const QDate &pDtFin
                              "inner join InventarioContagem cnt on fnl.CodContagem = cnt.CodContagem\n"
                              "inner join TbProduto prd on itm.CodProduto = prd.CdProduto\n"
                              "inner join TbEndereco edr on itm.Localizacao = edr.NmEndereco\n"
-                             "inner join TbEnderecoTipo TpEnd on TpEnd.CdEnderecoTipo = edr.CdEnderecoTipo\n"
-                             "where inv.Status = 2")
+                             "inner join TbEnderecoTipo TpEnd on TpEnd.CdEnderecoTipo = edr.CdEnderecoTipo\n")
+            + Sql(QStringLiteral("where inv.Status = {Finalizado}"))
             + f.comoE() + QStringLiteral("\norder by inv.CodInventario, prd.CdProduto, itm.Localizacao"),
         f.parametros);
 }

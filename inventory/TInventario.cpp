@@ -50,7 +50,7 @@ void GravarStatus(Conexao &conexao, int codInventario, int status)
 {
     if (status == StatusEmContagem)
         conexao.Executar(QStringLiteral("update Inventario set Inicio = ") + conexao.dialeto().agora()
-                             + QStringLiteral(" where CodInventario = :pCodInventario and Status = 0"),
+                             + Sql(QStringLiteral(" where CodInventario = :pCodInventario and Status = {Aberto}")),
                          {{"pCodInventario", codInventario}});
     conexao.Executar(QStringLiteral("update Inventario set Status = :pStatus where CodInventario = :pCodInventario"),
                      {{"pCodInventario", codInventario}, {"pStatus", status}});
@@ -324,22 +324,23 @@ ResultSet TInventario::ListarInventario(const QString &pTipo, const QString &pSt
         // ("+" keeps SQLite on the address index instead of scanning the inventory's items
         // once per address)
         ", case inv.TipoInventario"
-        "   when 1 then (select count(*) from InventarioProduto ip where ip.CodInventario = inv.CodInventario)"
-        "   when 2 then (select count(*) from InventarioEndereco ie where ie.CodInventario = inv.CodInventario)"
+        "   when {Prioritario} then (select count(*) from InventarioProduto ip where ip.CodInventario = inv.CodInventario)"
+        "   when {Geografico} then (select count(*) from InventarioEndereco ie where ie.CodInventario = inv.CodInventario)"
         " end as TReg\n"
         ", case inv.TipoInventario"
-        "   when 1 then (select count(*) from InventarioItem it where it.CodInventario = inv.CodInventario and it.Status = 1)"
-        "   when 2 then (select count(*) from InventarioEndereco ie where ie.CodInventario = inv.CodInventario"
+        "   when {Prioritario} then (select count(*) from InventarioItem it where it.CodInventario = inv.CodInventario"
+        "                            and it.Status = {Divergente})"
+        "   when {Geografico} then (select count(*) from InventarioEndereco ie where ie.CodInventario = inv.CodInventario"
         "                and exists (select 1 from InventarioItem it where it.Localizacao = ie.Localizacao"
-        "                            and +it.CodInventario = ie.CodInventario and it.Status = 1))"
+        "                            and +it.CodInventario = ie.CodInventario and it.Status = {Divergente}))"
         "   else 0 end as TParcial\n"
         ", case inv.TipoInventario"
-        "   when 1 then (select count(distinct it.CodProduto) from InventarioItem it where it.CodInventario = inv.CodInventario)"
+        "   when {Prioritario} then (select count(distinct it.CodProduto) from InventarioItem it where it.CodInventario = inv.CodInventario)"
         "             - (select count(distinct it.CodProduto) from InventarioItem it where it.CodInventario = inv.CodInventario"
-        "                and it.Status < 2)"
-        "   when 2 then (select count(distinct it.Localizacao) from InventarioItem it where it.CodInventario = inv.CodInventario)"
+        "                and it.Status < {Fechado})"
+        "   when {Geografico} then (select count(distinct it.Localizacao) from InventarioItem it where it.CodInventario = inv.CodInventario)"
         "             - (select count(distinct it.Localizacao) from InventarioItem it where it.CodInventario = inv.CodInventario"
-        "                and it.Status < 2)"
+        "                and it.Status < {Fechado})"
         "   else 0 end as TCompl\n"
         "from Inventario inv\nwhere 1 = 1");
     Parametros parametros;
@@ -348,7 +349,7 @@ ResultSet TInventario::ListarInventario(const QString &pTipo, const QString &pSt
         parametros.emplace_back("pTipo", tipo);
     }
     if (status == -1) {
-        sql += QStringLiteral(" and inv.Status in (0, 1)");
+        sql += QStringLiteral(" and inv.Status in ({Aberto}, {EmContagem})");
     } else {
         sql += QStringLiteral(" and inv.Status = :pStatus");
         parametros.emplace_back("pStatus", status);
@@ -358,5 +359,5 @@ ResultSet TInventario::ListarInventario(const QString &pTipo, const QString &pSt
         parametros.emplace_back("pDataIni", data);
     }
     sql += QStringLiteral("\norder by inv.Status, inv.Data");
-    return c.Abrir(sql, parametros);
+    return c.Abrir(Sql(sql), parametros);
 }

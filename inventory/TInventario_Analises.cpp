@@ -95,8 +95,8 @@ ResultSet TInventario::InventarioResumo(const QDate &DtInicial, const QDate &DtF
                              "inner join TbProduto prd on itm.CodProduto = prd.CdProduto\n"
                              "inner join TbEndereco edr on itm.Localizacao = edr.NmEndereco\n"
                              "inner join TbEnderecoTipo TpEnd on TpEnd.CdEnderecoTipo = edr.CdEnderecoTipo\n"
-                             "inner join TbEnderecoSetor tpo on tpo.CdEnderecoSetor = edr.CdEnderecoSetor\n"
-                             "where inv.Status = 2")
+                             "inner join TbEnderecoSetor tpo on tpo.CdEnderecoSetor = edr.CdEnderecoSetor\n")
+            + Sql(QStringLiteral("where inv.Status = {Finalizado}"))
             + filtro,
         parametros);
 }

@@ -1,6 +1,7 @@
 #include "TInventario.h"
 
 #include "Conexao.h"
+#include "InventarioCodigos.h"
 #include "TInventario_Interno.h"
 #include "TPadrao.h"
 #include "TdmPrincipal.h"
@@ -11,6 +12,7 @@ namespace {
 
 using Banco::principal;
 using Banco::segunda;
+using InventarioCodigos::Sql;
 
 // "<column> in (1, 2, 3)" from the sector codes (integers written by this code, never
 // typed text); empty when every sector counts.
@@ -145,28 +147,28 @@ ResultSet TInventario::EstoqueNegativo(const QString &pEnderecoTipo, const QList
 
 ResultSet TInventario::EnderecoPendente()
 {
-    return principal().Abrir(QStringLiteral(
+    return principal().Abrir(Sql(QStringLiteral(
         "select ie.CodInventario, ie.Localizacao, tpo.Mascara, tpo.NmEnderecoTipo\n"
         "from InventarioEndereco ie\n"
         "inner join Inventario inv on inv.CodInventario = ie.CodInventario\n"
         "inner join TbEndereco tend on tend.NmEndereco = ie.Localizacao\n"
         "inner join TbEnderecoTipo tpo on tpo.CdEnderecoTipo = tend.CdEnderecoTipo\n"
         "where not exists (select 1 from InventarioItem itm where itm.Localizacao = ie.Localizacao)\n"
-        "  and inv.Status in (0, 1)\n"
-        "order by ie.Localizacao"));
+        "  and inv.Status in ({Aberto}, {EmContagem})\n"
+        "order by ie.Localizacao")));
 }
 
 ResultSet TInventario::AnaliseGeografico()
 {
     const QString comItem = QStringLiteral("exists (select 1 from InventarioItem itm where itm.Localizacao = ie.Localizacao");
-    return principal().Abrir(
+    return principal().Abrir(Sql(
         QStringLiteral("select\n"
-                       "    CAST((select count(*) from Inventario where Status in (0, 1)) AS DOUBLE PRECISION) as InvAberto,\n"
-                       "    CAST((select count(*) from Inventario where Status = 1) AS DOUBLE PRECISION) as InvContag,\n"
+                       "    CAST((select count(*) from Inventario where Status in ({Aberto}, {EmContagem})) AS DOUBLE PRECISION) as InvAberto,\n"
+                       "    CAST((select count(*) from Inventario where Status = {EmContagem}) AS DOUBLE PRECISION) as InvContag,\n"
                        "    CAST(geo.Total AS DOUBLE PRECISION) as Total,\n"
                        "    CAST((select count(*) from InventarioEndereco ie\n"
                        "          inner join Inventario inv on inv.CodInventario = ie.CodInventario\n"
-                       "          where inv.Status in (0, 1) and ")
+                       "          where inv.Status in ({Aberto}, {EmContagem}) and ")
             + comItem
             + QStringLiteral(")) AS DOUBLE PRECISION) as TotCont,\n"
                              "    CAST(coalesce(geo.Pendente, 0) AS DOUBLE PRECISION) as Pendente,\n"
@@ -176,23 +178,23 @@ ResultSet TInventario::AnaliseGeografico()
                              "        SUM(case when not ")
             + comItem + QStringLiteral(") then 1 else 0 end) as Pendente,\n        SUM(case when ") + comItem
             + QStringLiteral(") then 1 else 0 end) as Contado,\n        SUM(case when ") + comItem
-            + QStringLiteral(" and itm.Status = 2) then 1 else 0 end) as Ok\n"
+            + QStringLiteral(" and itm.Status = {Fechado}) then 1 else 0 end) as Ok\n"
                              "    from InventarioEndereco ie\n"
                              "    inner join Inventario inv on inv.CodInventario = ie.CodInventario\n"
-                             "    where inv.Status in (0, 1) and inv.TipoInventario = 2) geo"));
+                             "    where inv.Status in ({Aberto}, {EmContagem}) and inv.TipoInventario = {Geografico}) geo")));
 }
 
 ResultSet TInventario::AnaliseGeograficoUsuario()
 {
     const SqlDialect &d = principal().dialeto();
-    return principal().Abrir(QStringLiteral("select ic.Usuario, count(*) as Contagem, SUM(ic.QtdContagem) as Sku\n"
+    return principal().Abrir(Sql(QStringLiteral("select ic.Usuario, count(*) as Contagem, SUM(ic.QtdContagem) as Sku\n"
                                             "from InventarioItem ii\n"
                                             "inner join Inventario inv on inv.CodInventario = ii.CodInventario\n"
                                             "inner join InventarioContagem ic on ic.CodInventarioItem = ii.CodInventarioItem\n"
-                                            "where inv.Status in (0, 1) and inv.TipoInventario = 2\n"
+                                            "where inv.Status in ({Aberto}, {EmContagem}) and inv.TipoInventario = {Geografico}\n"
                                             "  and ")
                              + d.dataDe(QStringLiteral("ic.DataHora")) + QStringLiteral(" = ") + d.hoje()
-                             + QStringLiteral("\ngroup by ic.Usuario\norder by count(*), ic.Usuario"));
+                             + QStringLiteral("\ngroup by ic.Usuario\norder by count(*), ic.Usuario")));
 }
 
 ResultSet TInventario::EstoquePorLocalizacao(const QList<int> &pSetores)

@@ -3,6 +3,7 @@
 #include "BancoTeste.h"
 #include "Erro.h"
 #include "FinalizacaoInventario.h"
+#include "InventarioCodigos.h"
 #include "TInventario.h"
 #include "tst_inventario_armazem.h"
 
@@ -74,6 +75,30 @@ class TstInventarioRegistro : public QObject
 private Q_SLOTS:
     void init() { amb = std::make_unique<AmbienteArmazem>(); }
     void cleanup() { amb.reset(); }
+
+    // Statements name the stored codes; a name that is none is refused, not sent.
+    void codigosNasInstrucoes_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("status") << QStringLiteral("Status in ({Aberto}, {EmContagem}) and x <> {Cancelado}")
+                                << QStringLiteral("Status in (0, 1) and x <> 3");
+        QTest::newRow("itens e tipos") << QStringLiteral("it.Status < {Fechado} and t = {Geografico}") << QStringLiteral("it.Status < 2 and t = 2");
+        QTest::newRow("sem nomes") << QStringLiteral("select 1") << QStringLiteral("select 1");
+        QTest::newRow("nome desconhecido") << QStringLiteral("Status = {Fechada}") << QStringLiteral("Código desconhecido na instrução: {Fechada}");
+    }
+    void codigosNasInstrucoes()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        QString obtido;
+        try {
+            obtido = InventarioCodigos::Sql(texto);
+        } catch (const Erro &e) {
+            obtido = e.mensagem();
+        }
+        QCOMPARE(obtido, esperado);
+    }
 
     void salvarNovoGeografico()
     {
