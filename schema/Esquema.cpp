@@ -16,6 +16,16 @@ QString recurso(const QString &nome)
         throw Erro(QStringLiteral("Script do esquema ausente: ") + nome);
     return QString::fromUtf8(f.readAll());
 }
+
+bool existeTabela(Conexao &conexao, const QString &tabela)
+{
+    try {
+        conexao.Escalar(QStringLiteral("select count(*) from ") + tabela + QStringLiteral(" where 1 = 0"));
+        return true;
+    } catch (const Erro &) {
+        return false;
+    }
+}
 }
 
 namespace Esquema {
@@ -29,27 +39,21 @@ QString Referencia() { return recurso(QStringLiteral("reference.sql")); }
 
 bool Existe(Conexao &conexao)
 {
-    try {
-        conexao.Escalar(QStringLiteral("select count(*) from tbUsuario where 1 = 0"));
-        return true;
-    } catch (const Erro &) {
-        return false;
-    }
+    return existeTabela(conexao, QStringLiteral("tbUsuario"));
 }
 
-bool CriarTabelasColetor(Conexao &conexao)
+namespace {
+
+// Runs the part of the engine's script under a heading, from the heading to the next one
+// (or the end of the script), when its probe table is missing.
+bool criarSecao(Conexao &conexao, const QString &titulo, const QString &tabelaProva)
 {
-    try {
-        conexao.Escalar(QStringLiteral("select count(*) from tbColetorEnvio where 1 = 0"));
+    if (existeTabela(conexao, tabelaProva))
         return false;
-    } catch (const Erro &) {
-        // not there yet
-    }
     const QString script = Script(conexao.motor());
-    const qsizetype inicio = script.indexOf(QStringLiteral("-- Counting web service (arvio-coletor)"));
+    const qsizetype inicio = script.indexOf(titulo);
     if (inicio < 0)
-        throw Erro(QStringLiteral("Script do esquema sem as tabelas do coletor."));
-    // The section runs from its heading to the next heading (or the end of the script).
+        throw Erro(QStringLiteral("Script do esquema sem a seção: ") + titulo);
     const QString separador = QStringLiteral("\n-- -----");
     const qsizetype fimCabecalho = script.indexOf(separador, inicio);
     const qsizetype fim = fimCabecalho < 0 ? -1 : script.indexOf(separador, fimCabecalho + separador.size());
@@ -57,6 +61,27 @@ bool CriarTabelasColetor(Conexao &conexao)
     Transacao t(conexao);
     conexao.ExecutarScript(script.mid(linha + 1, fim < 0 ? -1 : fim - linha - 1));
     t.Commit();
+    return true;
+}
+
+}
+
+bool CriarTabelasColetor(Conexao &conexao)
+{
+    const bool coletor = criarSecao(conexao, QStringLiteral("-- Counting web service (arvio-coletor)"), QStringLiteral("tbColetorEnvio"));
+    // The service's list of open inventories marks the day's cycle-counting plan.
+    const bool ciclica = CriarTabelasCiclica(conexao);
+    return coletor || ciclica;
+}
+
+bool CriarTabelasCiclica(Conexao &conexao)
+{
+    if (!criarSecao(conexao, QStringLiteral("-- Cycle counting."), QStringLiteral("tbCiclicaPlano")))
+        return false;
+    // Its function comes with the reference rows of a new database.
+    if (conexao.Escalar(QStringLiteral("select count(*) from tbFuncao where cdFuncao = 75")).toInt() == 0)
+        conexao.Executar(QStringLiteral("insert into tbFuncao (cdFuncao, nmFuncao, Historico) values (75, :pNome, 1)"),
+                         {{"pNome", QStringLiteral("Contagem Cíclica")}});
     return true;
 }
 

@@ -18,7 +18,11 @@ void Criar(Conexao &conexao);
 bool Existe(Conexao &conexao);
 // Creates the counting web service's own tables on a database made before they existed
 // (the part of the engine's script after its "Counting web service" heading), in one
-// transaction. Returns whether anything was created.
+// transaction, and the cycle-counting tables its list of open inventories reads. Returns
+// whether anything was created.
 bool CriarTabelasColetor(Conexao &conexao);
+// Creates the cycle-counting tables (and function 75) on a database made before they
+// existed, in one transaction. Returns whether anything was created.
+bool CriarTabelasCiclica(Conexao &conexao);
 
 }

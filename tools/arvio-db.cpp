@@ -3,6 +3,7 @@
 //   arvio-db [--pasta DIR] init-sqlite ARQUIVO   creates an SQLite database with the schema and
 //                                                writes cntPrincipal.udl and ArvioWMS.ini
 //   arvio-db [--pasta DIR] schema                creates the schema on the database of cntPrincipal.udl
+//                                                (on one that has it: only the tables added since)
 //   arvio-db [--pasta DIR] demo                  loads the demo warehouse (creating the schema
 //                                                when the database has none)
 //   arvio-db [--pasta DIR] gerar --positions N [--seed S]
@@ -147,7 +148,14 @@ int executar(const QStringList &argumentos)
         return 0;
     }
     if (comando == u"schema") {
-        Esquema::Criar(*conectar());
+        const auto conexao = conectar();
+        // A database made before the module's own tables existed gets them added.
+        if (Esquema::Existe(*conexao)) {
+            const bool coletor = Esquema::CriarTabelasColetor(*conexao);
+            saida() << (coletor ? "Tabelas novas criadas.\n" : "Esquema já existe.\n");
+            return 0;
+        }
+        Esquema::Criar(*conexao);
         saida() << "Esquema criado.\n";
         return 0;
     }
