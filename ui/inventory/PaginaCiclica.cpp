@@ -51,17 +51,20 @@ void PaginaCiclica::Titulos(ResultSet &rs, std::initializer_list<std::pair<const
 ResultSet PaginaCiclica::ComDataEmTexto(const ResultSet &rs, const QString &campoData, const QString &campoTexto,
                                         const QString &semData)
 {
-    std::vector<Campo> campos = rs.Campos();
-    campos.push_back({campoTexto, TipoCampo::Texto});
+    // The text field takes the place of the date field, which stays hidden beside it.
     const int data = rs.IndiceCampo(campoData);
+    std::vector<Campo> campos = rs.Campos();
+    campos.insert(campos.begin() + data + 1, Campo{campoTexto, TipoCampo::Texto});
     std::vector<QVariant> valores;
     valores.reserve(static_cast<size_t>(rs.RecordCount()) * campos.size());
-    for (int linha = 0; linha < rs.RecordCount(); ++linha) {
-        for (int i = 0; i < rs.CampoCount(); ++i)
+    for (int linha = 0; linha < rs.RecordCount(); ++linha)
+        for (int i = 0; i < rs.CampoCount(); ++i) {
             valores.push_back(rs.ValorEm(linha, i));
-        const QVariant d = rs.ValorEm(linha, data);
-        valores.push_back(d.isNull() ? semData : d.toDate().toString(QStringLiteral("dd/MM/yyyy")));
-    }
+            if (i == data) {
+                const QVariant d = rs.ValorEm(linha, data);
+                valores.push_back(d.isNull() ? semData : d.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+            }
+        }
     ResultSet saida = ResultSet::DeValores(std::move(campos), std::move(valores));
     saida.CampoPorNome(campoData).visivel = false;
     return saida;
