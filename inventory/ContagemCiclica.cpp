@@ -48,9 +48,11 @@ QString JuncaoClasses(const QString &produto)
 
 QString CtesDetalhes(const SqlDialect &d)
 {
+    // The address-level lists are materialised: joined to every address, a list run again
+    // per address (as the embedded engine would otherwise do) grows with the square of them.
     const QString ultimaData = d.dataDe(QStringLiteral("ult.DataHora"));
     return QStringLiteral(
-               "with estoque_end as (\n"
+               "with estoque_end as materialized (\n"
                "  select ep.cdEndereco, min(")
            + ClasseEfetiva()
            + QStringLiteral(") as Classe\n"
@@ -70,13 +72,14 @@ QString CtesDetalhes(const SqlDialect &d)
                "  where inv.Status = 2 and exists (select 1 from InventarioEndereco ie\n"
                "    where ie.CodInventario = itm.CodInventario and ie.Localizacao = itm.Localizacao)\n"
                "  group by itm.Localizacao, itm.CodInventario),\n"
-               "ultimas as (\n"
-               "  select Localizacao, DataHora, Diferenca from (\n"
+               "ultimas as materialized (\n"
+               "  select Localizacao, max(DataHora) as DataHora, max(Diferenca) as Diferenca from (\n"
                "    select c.Localizacao, c.DataHora, c.Diferenca,\n"
                "      row_number() over (partition by c.Localizacao order by c.DataHora desc, c.CodInventario desc) as Ordem\n"
                "    from contadas c) x\n"
-               "  where Ordem = 1),\n"
-               "abertos as (\n"
+               // One row per address already; grouped so that the embedded engine indexes it.
+               "  where Ordem = 1 group by Localizacao),\n"
+               "abertos as materialized (\n"
                "  select ie.Localizacao, min(ie.CodInventario) as CodInventario\n"
                "  from InventarioEndereco ie inner join Inventario inv on inv.CodInventario = ie.CodInventario\n"
                "  where inv.Status in (0, 1) group by ie.Localizacao),\n"

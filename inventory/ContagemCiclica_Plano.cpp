@@ -262,7 +262,7 @@ PlanoDoDia ContagemCiclica::MontarPlano(const ParametrosCiclica &pParametros)
         if (!vistos.contains(it.key()))
             novas << it.key();
     std::sort(novas.begin(), novas.end());
-    const int porComando = 500;
+    const int porComando = 10000; // codes written by this code, not bound values
     for (qsizetype inicio = 0; inicio < novas.size(); inicio += porComando) {
         ResultSet extra = Abrir(c, CtesDetalhes(d) + QStringLiteral("select ") + colunasDetalhe()
                                        + QStringLiteral(" from detalhes where CdEndereco in ")
