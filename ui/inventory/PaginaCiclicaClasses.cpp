@@ -136,7 +136,11 @@ void PaginaCiclicaClasses::MostrarParametros(const ParametrosCiclica &p)
 
 void PaginaCiclicaClasses::Atualizar()
 {
-    MostrarParametros(ParametrosCiclica::Ler());
+    // The boxes keep what the user is typing; they show the stored settings once.
+    if (!m_parametrosMostrados) {
+        MostrarParametros(ParametrosCiclica::Ler());
+        m_parametrosMostrados = true;
+    }
     Aguarde aguarde;
     const QString classe = CbFiltroClasse->currentIndex() > 0 ? CbFiltroClasse->currentText() : QString();
     ResultSet rs = ContagemCiclica::ListarClasses(classe);
@@ -148,6 +152,7 @@ void PaginaCiclicaClasses::Atualizar()
 void PaginaCiclicaClasses::GravarParametros()
 {
     Parametros().Gravar(m_contexto.Historico());
+    MostrarParametros(ParametrosCiclica::Ler());
     Mensagens::Informacao(QStringLiteral("Parâmetros gravados."), QString(), this);
 }
 

@@ -22,6 +22,7 @@ public:
     PaginaCiclicaClasses(const ContextoCiclica &contexto, QWidget *pai);
 
     void Atualizar() override;
+    // With the stored settings (the boxes count once saved).
     void CalcularClasses();
     void FixarClasse();
     void LiberarClasse();
@@ -51,4 +52,5 @@ private:
     QPushButton *BtnFixarClasse;
     QPushButton *BtnLiberarClasse;
     GradeResultSet *DbgClasses;
+    bool m_parametrosMostrados = false;
 };
