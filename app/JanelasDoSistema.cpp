@@ -6,6 +6,7 @@
 #include "ServicoAcessoJanelas.h"
 #include "ServicoRelatoriosInventario.h"
 #include "TFrmAnaliseBancoDados.h"
+#include "TFrmContagemCiclica.h"
 #include "TFrmHistoricoDivergencia.h"
 #include "TFrmInventario.h"
 #include "TFrmCheckListAnalise.h"
@@ -77,6 +78,8 @@ void InstalarModulos(TfrmPrincipal &principal)
     });
     principal.RegistrarJanela(QStringLiteral("TFrmHistoricoDivergencia"), &comAcesso<TFrmHistoricoDivergencia>, FuncoesAcesso::MotivosDivergencia);
     principal.RegistrarJanela(QStringLiteral("TFrmAnaliseBancoDados"), [] { return new TFrmAnaliseBancoDados(); });
+    principal.RegistrarJanela(QStringLiteral("TFrmContagemCiclica"), [] { return new TFrmContagemCiclica(); },
+                              FuncoesAcesso::ContagemCiclica);
     ServicoRelatorios::Definir(&servicoRelatorios());
     registrarRelatorios(principal);
 }

@@ -70,6 +70,8 @@ void TfrmPrincipal::criarMenus()
             MostrarContagemNoColetor(this);
         });
     }
+    ItemJanela(inventario, QStringLiteral("Contagem Cíclica"), QStringLiteral("mniContagemCiclica"),
+               QStringLiteral("TFrmContagemCiclica"), unica(QStringLiteral("TFrmContagemCiclica"), true));
 
     QMenu *relatorios = AdicionarMenu(QStringLiteral("&Relatórios"), QStringLiteral("mnuRelatorios"));
     ItemJanela(relatorios, QStringLiteral("Analise de Ajuste de Inventário"), QStringLiteral("mniAnaliseAjuste"),

@@ -1,5 +1,6 @@
 #include "ServicoColetor.h"
 
+#include "ContagemCiclica.h"
 #include "EntradaColetor.h"
 #include "Erro.h"
 #include "Log.h"
@@ -245,13 +246,16 @@ ServicoColetor::Resposta ServicoColetor::sessao(const Sessao &s)
 ServicoColetor::Resposta ServicoColetor::inventarios()
 {
     ResultSet rs = TInventario::ListarInventario(QString(), QString(), QString());
+    // Inventories made from today's cycle-counting plan are marked "Plano de hoje".
+    const QSet<int> planoDeHoje = ContagemCiclica::InventariosDoPlano(QDate::currentDate());
     QJsonArray lista;
     for (rs.First(); !rs.Eof(); rs.Next())
         lista.append(QJsonObject{{QStringLiteral("codigo"), rs.AsInteger(QStringLiteral("CodInventario"))},
                                  {QStringLiteral("data"), dataJson(rs.AsDate(QStringLiteral("Data")))},
                                  {QStringLiteral("tipo"), rs.AsString(QStringLiteral("DefTipo"))},
                                  {QStringLiteral("status"), rs.AsInteger(QStringLiteral("Status"))},
-                                 {QStringLiteral("situacao"), rs.AsString(QStringLiteral("DefStatus"))}});
+                                 {QStringLiteral("situacao"), rs.AsString(QStringLiteral("DefStatus"))},
+                                 {QStringLiteral("planoHoje"), planoDeHoje.contains(rs.AsInteger(QStringLiteral("CodInventario")))}});
     return json({{QStringLiteral("inventarios"), lista}});
 }
 

@@ -12,8 +12,9 @@ enum : int {
     Inicial = 1,       // the shared tables and rules, before the counting web service
     Coletor = 2,       // the counting web service's sessions and stored batches
     EspelhoAdiado = 3, // PostgreSQL: the stock rule mirrors a whole finish at once
-    FalhasDeLogin = 4, // the collector's failed logins, shared by its processes
-    Atual = FalhasDeLogin
+    FalhasDeLogin = 4,   // the collector's failed logins, shared by its processes
+    ContagemCiclica = 5, // cycle counting: classes, pinned classes, plans, function 75
+    Atual = ContagemCiclica
 };
 
 // The recorded version, or Nenhuma when the database records none.

@@ -53,7 +53,7 @@ void carregarAcesso(Conexao &c)
     c.Executar(QStringLiteral("insert into tbUsuarioPerfilFuncao (cdPerfil, cdFuncao) select 1, cdFuncao from tbFuncao"));
     inserir(c, QStringLiteral("tbUsuarioPerfilModulo"), colunas("cdPerfil,cdModulo"), {{2, 2}, {2, 12}, {3, 3}, {3, 11}});
     inserir(c, QStringLiteral("tbUsuarioPerfilFuncao"), colunas("cdPerfil,cdFuncao"),
-            {{2, 11}, {2, 67}, {2, 68}, {2, 73}, {2, 74}, {3, 50}, {3, 67}});
+            {{2, 11}, {2, 67}, {2, 68}, {2, 73}, {2, 74}, {2, 75}, {3, 50}, {3, 67}});
 
     // The administrator keeps the default password, which the program makes him replace;
     // the others have a password of their own. CONFERENTE lacks module 12: ANA COSTA has it

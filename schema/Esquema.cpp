@@ -64,7 +64,9 @@ int versaoPelosObjetos(Conexao &conexao)
         return VersaoEsquema::Coletor;
     if (!temTabela(conexao, QStringLiteral("tbColetorFalhaLogin")))
         return VersaoEsquema::EspelhoAdiado;
-    return VersaoEsquema::FalhasDeLogin;
+    if (!temTabela(conexao, QStringLiteral("tbCiclicaPlano")))
+        return VersaoEsquema::FalhasDeLogin;
+    return VersaoEsquema::ContagemCiclica;
 }
 
 // What takes a schema from the version before `versao` to `versao`.
@@ -88,6 +90,11 @@ QString passoParaVersao(Motor motor, int versao)
                               "  END LOOP;\n"
                               "END $$;\n")
                + secao(script, QStringLiteral("ESTOQUE -> tbEstoqueProducao / tbEstoqueEspera (and tbLote)"));
+    case VersaoEsquema::ContagemCiclica:
+        // Its tables, and its function among the module's reference rows.
+        return secao(script, QStringLiteral("Cycle counting."))
+               + QStringLiteral("\nINSERT INTO tbFuncao (cdFuncao, nmFuncao, Historico)\n"
+                                "SELECT 75, 'Contagem Cíclica', 1 WHERE NOT EXISTS (SELECT 1 FROM tbFuncao WHERE cdFuncao = 75);\n");
     default:
         throw Erro(QStringLiteral("Versão do esquema desconhecida: ") + QString::number(versao));
     }
@@ -138,6 +145,8 @@ bool Atualizar(Conexao &conexao)
     registrarVersao(conexao);
     t.Commit();
     return true;
+}
+
 }
 
 void Criar(Conexao &conexao)

@@ -14,5 +14,7 @@ constexpr int ExcluirInventario = 69;
 constexpr int FinalizarInventario = 73;
 // The divergence-reason window.
 constexpr int MotivosDivergencia = 74;
+// The cycle-counting window (classes, due list, the day's plan, accuracy).
+constexpr int ContagemCiclica = 75;
 
 }

@@ -56,6 +56,12 @@ export async function listarInventarios() {
       b.className = 'inventario';
       const data = inv.data ? inv.data.split('-').reverse().join('/') : '';
       b.textContent = `Inventário ${inv.codigo} · ${inv.tipo} · ${data} · ${inv.situacao}`;
+      if (inv.planoHoje) {
+        const marca = document.createElement('strong');
+        marca.className = 'plano-hoje';
+        marca.textContent = 'Plano de hoje';
+        b.append(' · ', marca);
+      }
       b.addEventListener('click', () => { Estado.inventario = { codigo: inv.codigo, tipo: inv.tipo }; guardarSessao(); abrirContagem(); });
       li.appendChild(b);
       lista.appendChild(li);

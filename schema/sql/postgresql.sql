@@ -1229,3 +1229,36 @@ CREATE TABLE IF NOT EXISTS tbColetorFalhaLogin (
     dtUltimaFalha               TIMESTAMP(3)    NOT NULL,
     PRIMARY KEY (tpChave, nmChave)
 );
+
+-- -----------------------------------------------------------------------------------
+-- Cycle counting. The ABC class of each product from its picked lines (recomputed as a
+-- whole), the classes a supervisor pinned (kept across recomputations) and the daily plans
+-- turned into inventories. When an address was last counted is never stored: it is read
+-- from the finished inventories.
+-- -----------------------------------------------------------------------------------
+CREATE TABLE tbCiclicaClasse (
+    cdProduto                   BIGINT          NOT NULL PRIMARY KEY,
+    Classe                      VARCHAR(1)      NOT NULL,
+    QtLinhas                    INTEGER         NOT NULL,
+    dtCalculo                   DATE            NOT NULL
+);
+
+CREATE TABLE tbCiclicaClasseFixa (
+    cdProduto                   BIGINT          NOT NULL PRIMARY KEY,
+    Classe                      VARCHAR(1)      NOT NULL,
+    Usuario                     VARCHAR(255),
+    DataHora                    TIMESTAMP(3)
+);
+
+-- cdPlano = highest + 1; one plan per inventory it became
+CREATE TABLE tbCiclicaPlano (
+    cdPlano                     INTEGER         NOT NULL PRIMARY KEY,
+    dtPlano                     DATE            NOT NULL,
+    CodInventario               INTEGER         NOT NULL,
+    QtEnderecos                 INTEGER         NOT NULL,
+    Usuario                     VARCHAR(255),
+    DataHora                    TIMESTAMP(3),
+    CONSTRAINT uq_tbCiclicaPlano_CodInventario UNIQUE (CodInventario)
+);
+
+CREATE INDEX ix_tbCiclicaPlano_dtPlano ON tbCiclicaPlano (dtPlano);

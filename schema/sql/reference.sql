@@ -37,4 +37,5 @@ INSERT INTO tbFuncao (cdFuncao, nmFuncao, Historico) VALUES
     (68, 'Relatório de Ajustes de Inventário', 0),
     (69, 'Exclusão de Inventário', 0),
     (73, 'Finalização de Inventário', 0),
-    (74, 'Histórico de Divergência', 1);
+    (74, 'Histórico de Divergência', 1),
+    (75, 'Contagem Cíclica', 1);

@@ -29,6 +29,9 @@ int main(int argc, char *argv[])
             Esquema::Criar(*c);
             ArmazemTeste arm(*c);
             const int inv = ArmazemColetor::Preparar(arm, *c);
+            // Made from today's cycle-counting plan: the list marks it.
+            c->Executar(QStringLiteral("insert into tbCiclicaPlano (cdPlano, dtPlano, CodInventario, QtEnderecos) values (1, :d, :c, 4)"),
+                        {{"d", QDate::currentDate()}, {"c", inv}});
             DataLink::gravar(pasta + QStringLiteral("cntPrincipal.udl"), DataLink::montarSqlite(QStringLiteral("ArvioWMS.db")));
             QSettings ini(pasta + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat);
             ini.setValue(QStringLiteral("Log/Level"), QStringLiteral("INFO"));

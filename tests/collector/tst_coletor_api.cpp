@@ -354,6 +354,24 @@ private Q_SLOTS:
         QCOMPARE(r.json.value(QStringLiteral("erro")).toString(), QStringLiteral("Acesso não permitido!"));
     }
 
+    // Inventories made from today's cycle-counting plan carry the mark; older plans do not.
+    void planoDeHojeMarcado()
+    {
+        const int outro = arm->inventario(2, 0, {QStringLiteral("0103")});
+        cnt().Executar(QStringLiteral("insert into tbCiclicaPlano (cdPlano, dtPlano, CodInventario, QtEnderecos) values (1, :d, :c, 4)"),
+                       {{"d", QDate::currentDate()}, {"c", inv}});
+        cnt().Executar(QStringLiteral("insert into tbCiclicaPlano (cdPlano, dtPlano, CodInventario, QtEnderecos) values (2, :d, :c, 1)"),
+                       {{"d", QDate::currentDate().addDays(-1)}, {"c", outro}});
+        Cliente c(base);
+        QCOMPARE(c.entrar(10, Senha).status, 200);
+        QStringList marcas;
+        for (const QJsonValue &v : c.get(QStringLiteral("/api/inventarios")).json.value(QStringLiteral("inventarios")).toArray())
+            marcas << QString::number(v.toObject().value(QStringLiteral("codigo")).toInt()) + u'='
+                          + (v.toObject().value(QStringLiteral("planoHoje")).toBool() ? u'1' : u'0');
+        marcas.sort();
+        QCOMPARE(marcas, (QStringList{QString::number(inv) + QStringLiteral("=1"), QString::number(outro) + QStringLiteral("=0")}));
+    }
+
     void envioGravado()
     {
         Cliente c(base);

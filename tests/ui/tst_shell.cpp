@@ -408,7 +408,8 @@ private Q_SLOTS:
             return itens;
         };
         QCOMPARE(itensVisiveis(QStringLiteral("mnuInventario")),
-                 (QStringList{QStringLiteral("Diário"), QStringLiteral("Geográfico"), QStringLiteral("Prioritário")}));
+                 (QStringList{QStringLiteral("Diário"), QStringLiteral("Geográfico"), QStringLiteral("Prioritário"),
+                              QStringLiteral("Contagem Cíclica")}));
         QCOMPARE(itensVisiveis(QStringLiteral("mnuCadastro")), QStringList{QStringLiteral("Histórico de Divergências")});
         QCOMPARE(itensVisiveis(QStringLiteral("mnuRelatorios")),
                  (QStringList{QStringLiteral("Analise de Ajuste de Inventário"), QStringLiteral("Analise de Inventários"),

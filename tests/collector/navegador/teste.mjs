@@ -35,6 +35,8 @@ try {
   await page.keyboard.type('Conta#2026');
   await page.keyboard.press('Enter');
   await page.waitForSelector('#listaInventarios button.inventario', { visible: true });
+  const marca = await page.$eval('#listaInventarios button.inventario', (b) => b.querySelector('.plano-hoje')?.textContent);
+  if (marca !== 'Plano de hoje') falhar(`inventário do plano de hoje sem a marca: ${marca}`);
   await page.screenshot({ path: path.join(saida, 'coletor-inventarios-390x844.png') });
   await page.click('#listaInventarios button.inventario');
   await foco('edtEndereco');
