@@ -1,14 +1,12 @@
 // The checks of the count entry and the pending-count list.
 #include "PaginaContagem.h"
 
-#include "ConsultasContagemBanco.h"
+#include "ConsultasDaBancada.h"
 #include "ContextoInventario.h"
 #include "GradeResultSet.h"
-#include "InventarioCodigos.h"
 #include "TInventario.h"
 
 #include <QLineEdit>
-#include <QScopeGuard>
 
 namespace {
 
@@ -23,87 +21,6 @@ void mostrarData(QLineEdit *caixa, const QDate &data)
     else
         caixa->clear();
 }
-
-// The columns of a count row that the checks read, by index, read without moving the
-// set's current row.
-struct LeitorContagens
-{
-    explicit LeitorContagens(const ResultSet &rs)
-        : cds(rs)
-        , produto(rs.IndiceCampo(QStringLiteral("CodProduto")))
-        , localizacao(rs.IndiceCampo(QStringLiteral("Localizacao")))
-        , lote(rs.IndiceCampo(QStringLiteral("Lote")))
-        , tipo(rs.IndiceCampo(QStringLiteral("Tipo")))
-        , status(rs.IndiceCampo(QStringLiteral("Status")))
-        , quantidade(rs.IndiceCampo(QStringLiteral("QtdContagem")))
-    {
-    }
-    QString texto(int posicao, int indice) const { return indice < 0 ? QString() : cds.ValorEm(posicao, indice).toString().trimmed(); }
-    int inteiro(int posicao, int indice) const { return indice < 0 ? 0 : cds.ValorEm(posicao, indice).toInt(); }
-    // Rows of this product (as text, "" for none), address and, when given, lot.
-    bool mesmaChave(int posicao, const QString &cod, const QString &local) const
-    {
-        return texto(posicao, produto) == cod && texto(posicao, localizacao) == local;
-    }
-
-    const ResultSet &cds;
-    int produto, localizacao, lote, tipo, status, quantidade;
-};
-
-// The count rules' lookups as the workbench answers them: the product and the address from
-// the database, the scope and the items from what the window shows (the "Exibir" filter
-// applied, but for closed items, which are searched among every item).
-class ConsultasDaBancada final : public ConsultasContagemBanco
-{
-public:
-    explicit ConsultasDaBancada(ContextoInventario &contexto)
-        : ConsultasContagemBanco(contexto.CodigoInventario(), EscopoDaContagem())
-        , m_contexto(contexto)
-    {
-    }
-
-    // Outside the Contagem mode every product may be looked up.
-    bool produtoNoEscopo(qint64 codProduto) override
-    {
-        if (m_contexto.Modo() != Contagem)
-            return true;
-        const LeitorContagens itens(m_contexto.Itens());
-        const QString codigo = QString::number(codProduto);
-        for (int i = 0; i < itens.cds.RecordCount(); ++i)
-            if (itens.texto(i, itens.produto) == codigo)
-                return true;
-        return false;
-    }
-    bool enderecoNoEscopo(const QString &endereco) override { return m_contexto.EnderecoNoEscopo(endereco); }
-    bool itemFechado(qint64 codProduto, const QString &endereco, const QString &lote) override
-    {
-        m_contexto.FiltroItensAtivo(false);
-        const auto religar = qScopeGuard([this] { m_contexto.FiltroItensAtivo(true); });
-        const LeitorContagens itens(m_contexto.Itens());
-        for (int i = 0; i < itens.cds.RecordCount(); ++i)
-            if (itens.mesmaChave(i, codigoDe(codProduto), endereco) && itens.texto(i, itens.lote) == lote
-                && itens.inteiro(i, itens.status) == InventarioCodigos::ItemFechado)
-                return true;
-        return false;
-    }
-    QStringList lotesContados(qint64 codProduto, const QString &endereco) override
-    {
-        const LeitorContagens itens(m_contexto.Itens());
-        QStringList lotes;
-        for (int i = 0; i < itens.cds.RecordCount(); ++i)
-            if (itens.mesmaChave(i, codigoDe(codProduto), endereco)
-                && itens.texto(i, itens.tipo).compare(QStringLiteral("Pallet"), Qt::CaseInsensitive) == 0
-                && itens.inteiro(i, itens.status) != InventarioCodigos::ItemNaoContado && itens.inteiro(i, itens.quantidade) > 0)
-                lotes << itens.texto(i, itens.lote);
-        return lotes;
-    }
-
-private:
-    // The items' product column as text, "" for none.
-    static QString codigoDe(qint64 codProduto) { return codProduto == 0 ? QString() : QString::number(codProduto); }
-
-    ContextoInventario &m_contexto;
-};
 
 }
 
