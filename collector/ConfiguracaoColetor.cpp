@@ -53,6 +53,9 @@ ConfiguracaoColetor ConfiguracaoColetor::Ler(const QString &arquivoIni, const QS
     };
     inteiro("Fila", 1, 10000, c.fila);
     inteiro("Processos", 1, 32, c.processos);
+    int segundosLeitura = static_cast<int>(c.tempoLeitura.count() / 1000);
+    inteiro("TempoLeitura", 1, 300, segundosLeitura);
+    c.tempoLeitura = std::chrono::seconds(segundosLeitura);
     return c;
 }
 

@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QString>
 
+#include <chrono>
+
 // Section [Coletor] of ArvioWMS.ini.
 struct ConfiguracaoColetor
 {
@@ -17,6 +19,8 @@ struct ConfiguracaoColetor
                                                      // port, each with its own database connections
     int fila = 64;                                   // Fila: API requests waiting their turn; more are
                                                      // answered 503 at once
+    std::chrono::milliseconds tempoLeitura{10000};   // TempoLeitura (seconds): to send a whole
+                                                     // request; a connection that has not is closed
 
     bool https() const { return !certificado.isEmpty() && !chave.isEmpty(); }
 

@@ -1,7 +1,13 @@
+// Everything that depends on Qt HTTP Server's version lives in this file: up to 6.7 the
+// server hands handleRequest() and missingHandler() the request and its socket, and answers go
+// through makeResponder(); from 6.8 on both receive a QHttpServerResponder& instead. The
+// guard of the connections (GuardaConexao) only reads bytes and does not depend on it.
 #include "ServidorColetor.h"
 
+#include "EntradaColetor.h"
 #include "Erro.h"
 #include "EscutaCompartilhada.h"
+#include "GuardaConexao.h"
 #include "Log.h"
 #include "ServicoColetor.h"
 
@@ -17,6 +23,8 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 static void iniciarRecursos() { Q_INIT_RESOURCE(coletor); }
@@ -28,12 +36,15 @@ const QByteArray Politica = QByteArrayLiteral(
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; connect-src 'self'; "
     "manifest-src 'self'; worker-src 'self'; media-src 'self' blob:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
 
-// The web application's files: name -> content type.
+// The web application's files, all in one folder of the resources: name -> content type.
+// Its scripts are ES modules (.mjs) beside the entry script and the service worker (.js).
 QByteArray tipoDoArquivo(const QString &nome)
 {
+    if (nome.contains(u'/'))
+        return QByteArray();
     if (nome == u"index.html")
         return QByteArrayLiteral("text/html; charset=utf-8");
-    if (nome == u"app.js" || nome == u"sw.js")
+    if (nome.endsWith(u".js") || nome.endsWith(u".mjs"))
         return QByteArrayLiteral("text/javascript; charset=utf-8");
     if (nome == u"app.css")
         return QByteArrayLiteral("text/css; charset=utf-8");
@@ -58,6 +69,28 @@ QByteArray metodo(QHttpServerRequest::Method m)
     }
 }
 
+// Fields of every answer, beside its type and length.
+QList<std::pair<QByteArray, QByteArray>> cabecalhosSeguranca(bool https)
+{
+    QList<std::pair<QByteArray, QByteArray>> lista{
+        {QByteArrayLiteral("Content-Security-Policy"), Politica},
+        {QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff")},
+        {QByteArrayLiteral("X-Frame-Options"), QByteArrayLiteral("DENY")},
+        {QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer")},
+        {QByteArrayLiteral("Permissions-Policy"), QByteArrayLiteral("camera=(self), microphone=(), geolocation=()")},
+    };
+    if (https)
+        lista.append({QByteArrayLiteral("Strict-Transport-Security"), QByteArrayLiteral("max-age=31536000")});
+    return lista;
+}
+
+// The client asked to close the connection after this answer.
+bool pedeFechar(const QHttpServerRequest &request)
+{
+    const QList<QByteArray> opcoes = request.value(QByteArrayLiteral("Connection")).toLower().split(',');
+    return std::any_of(opcoes.begin(), opcoes.end(), [](const QByteArray &o) { return o.trimmed() == "close"; });
+}
+
 }
 
 ServidorColetor::ServidorColetor(const ConfiguracaoColetor &configuracao, const RelogioColetor &relogio, QObject *pai)
@@ -75,7 +108,13 @@ ServidorColetor::~ServidorColetor() = default;
 
 quint16 ServidorColetor::Iniciar()
 {
-    std::unique_ptr<QTcpServer> servidor = std::make_unique<QTcpServer>();
+    LimitesHttp limites;
+    limites.maximoCorpo = EntradaColetor::TamanhoMaximoCorpo;
+    limites.tempoLeitura = m_configuracao.tempoLeitura;
+    QByteArray cabecalhos = QByteArrayLiteral("Cache-Control: no-store\r\n");
+    for (const auto &[nome, valor] : cabecalhosSeguranca(m_configuracao.https()))
+        cabecalhos += nome + QByteArrayLiteral(": ") + valor + QByteArrayLiteral("\r\n");
+    std::unique_ptr<QTcpServer> servidor = std::make_unique<EscutaVigiada<QTcpServer>>(limites, cabecalhos);
     if (m_configuracao.https()) {
         QFile cert(m_configuracao.certificado);
         QFile chave(m_configuracao.chave);
@@ -95,7 +134,7 @@ quint16 ServidorColetor::Iniciar()
         ssl.setLocalCertificate(certificado);
         ssl.setPrivateKey(chavePrivada);
         ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
-        auto seguro = std::make_unique<QSslServer>();
+        auto seguro = std::make_unique<EscutaVigiada<QSslServer>>(limites, cabecalhos);
         seguro->setSslConfiguration(ssl);
         servidor = std::move(seguro);
     }
@@ -117,18 +156,17 @@ QString ServidorColetor::EnderecoAcesso() const
 }
 
 void ServidorColetor::responder(QHttpServerResponder &&responder, int status, const QByteArray &tipo, const QByteArray &corpo,
-                                bool cache)
+                                bool cache, QTcpSocket *fechar)
 {
     QHttpServerResponse resposta(tipo, corpo, static_cast<QHttpServerResponse::StatusCode>(status));
-    resposta.addHeader(QByteArrayLiteral("Content-Security-Policy"), Politica);
-    resposta.addHeader(QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff"));
-    resposta.addHeader(QByteArrayLiteral("X-Frame-Options"), QByteArrayLiteral("DENY"));
-    resposta.addHeader(QByteArrayLiteral("Referrer-Policy"), QByteArrayLiteral("no-referrer"));
-    resposta.addHeader(QByteArrayLiteral("Permissions-Policy"), QByteArrayLiteral("camera=(self), microphone=(), geolocation=()"));
+    for (const auto &[nome, valor] : cabecalhosSeguranca(m_configuracao.https()))
+        resposta.addHeader(nome, valor);
     resposta.addHeader(QByteArrayLiteral("Cache-Control"), cache ? QByteArrayLiteral("no-cache") : QByteArrayLiteral("no-store"));
-    if (m_configuracao.https())
-        resposta.addHeader(QByteArrayLiteral("Strict-Transport-Security"), QByteArrayLiteral("max-age=31536000"));
+    if (fechar)
+        resposta.addHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
     resposta.write(std::move(responder));
+    if (fechar)
+        fechar->disconnectFromHost(); // once the answer has gone out
 }
 
 bool ServidorColetor::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -138,7 +176,8 @@ bool ServidorColetor::handleRequest(const QHttpServerRequest &request, QTcpSocke
         if (m_fila.size() >= static_cast<size_t>(m_configuracao.fila)) {
             LogWarn(QStringLiteral("[Coletor] Fila cheia (%1 requisições): %2 recusada.").arg(m_fila.size()).arg(caminho));
             responder(makeResponder(request, socket), 503, Json,
-                      CorpoErro(QStringLiteral("Coletor ocupado. Tente novamente em instantes.")), false);
+                      CorpoErro(QStringLiteral("Coletor ocupado. Tente novamente em instantes.")), false,
+                      pedeFechar(request) ? socket : nullptr);
             return true;
         }
         ServicoColetor::Requisicao req;
@@ -148,7 +187,7 @@ bool ServidorColetor::handleRequest(const QHttpServerRequest &request, QTcpSocke
         req.autorizacao = request.value(QByteArrayLiteral("Authorization"));
         req.corpo = request.body();
         req.enderecoCliente = request.remoteAddress().toString();
-        m_fila.push_back(Pedido{std::move(req), socket, makeResponder(request, socket)});
+        m_fila.push_back(Pedido{std::move(req), socket, makeResponder(request, socket), pedeFechar(request)});
         if (!m_atendimentoMarcado) {
             m_atendimentoMarcado = true;
             QMetaObject::invokeMethod(this, &ServidorColetor::atenderProximo, Qt::QueuedConnection);
@@ -162,13 +201,14 @@ bool ServidorColetor::handleRequest(const QHttpServerRequest &request, QTcpSocke
     QFile arquivo(QStringLiteral(":/coletor/") + nome);
     if (!arquivo.open(QIODevice::ReadOnly))
         return false;
-    responder(makeResponder(request, socket), 200, tipo, arquivo.readAll(), true);
+    responder(makeResponder(request, socket), 200, tipo, arquivo.readAll(), true, pedeFechar(request) ? socket : nullptr);
     return true;
 }
 
 void ServidorColetor::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    responder(makeResponder(request, socket), 404, Json, CorpoErro(QStringLiteral("Recurso não encontrado.")), false);
+    responder(makeResponder(request, socket), 404, Json, CorpoErro(QStringLiteral("Recurso não encontrado.")), false,
+              pedeFechar(request) ? socket : nullptr);
 }
 
 // One request of the queue per turn of the event loop, so the sockets keep being read (and a
@@ -188,5 +228,5 @@ void ServidorColetor::atenderProximo()
         return; // the phone gave up waiting
     const ServicoColetor::Resposta r = m_servico->Atender(pedido.req);
     if (pedido.socket)
-        responder(std::move(pedido.responder), r.status, Json, r.corpo, false);
+        responder(std::move(pedido.responder), r.status, Json, r.corpo, false, pedido.fechar ? pedido.socket.data() : nullptr);
 }

@@ -17,7 +17,9 @@ class RelogioColetor;
 
 // The HTTP side of the counting service: the JSON API under /api/ answered by
 // ServicoColetor, the web application's files from the program's resources, and the
-// security headers on every answer. API requests wait their turn in a bounded queue and are
+// security headers on every answer. Every connection is watched from its first byte
+// (GuardaConexao): bodies over the limit, slow requests and idle connections are refused
+// before the HTTP server reads them. API requests wait their turn in a bounded queue and are
 // answered one at a time from the event loop (the database connections belong to this
 // thread); a request that finds the queue full is answered 503 at once.
 class ServidorColetor final : public QAbstractHttpServer
@@ -44,9 +46,12 @@ private:
         ServicoColetor::Requisicao req;
         QPointer<QTcpSocket> socket;
         QHttpServerResponder responder;
+        bool fechar = false; // Connection: close
     };
 
-    void responder(QHttpServerResponder &&responder, int status, const QByteArray &tipo, const QByteArray &corpo, bool cache);
+    // `fechar`: the connection to close once the answer is written (the client asked), or null.
+    void responder(QHttpServerResponder &&responder, int status, const QByteArray &tipo, const QByteArray &corpo, bool cache,
+                   QTcpSocket *fechar);
     void atenderProximo();
 
     ConfiguracaoColetor m_configuracao;

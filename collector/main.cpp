@@ -9,10 +9,11 @@
 #include "RelogioSistema.h"
 #include "ServidorColetor.h"
 #include "Sistema.h"
+#include "SupervisorProcessos.h"
 #include "TdmPrincipal.h"
+#include "VersaoEsquema.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -57,35 +58,6 @@ void tratarSinais(QCoreApplication &app)
     sigaction(SIGTERM, &sa, nullptr);
 }
 
-// The further processes of Processos: this program again, told its number and the port the
-// first one took, ended with it.
-const char *const VariavelProcesso = "ARVIO_COLETOR_PROCESSO";
-
-std::vector<QProcess *> iniciarProcessos(QCoreApplication &app, int quantidade, quint16 porta)
-{
-    std::vector<QProcess *> processos;
-    for (int i = 1; i < quantidade; ++i) {
-        auto *p = new QProcess(&app);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(VariavelProcesso), QStringLiteral("%1:%2").arg(i).arg(porta));
-        p->setProcessEnvironment(env);
-        p->setStandardOutputFile(QProcess::nullDevice());
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {});
-        processos.push_back(p);
-    }
-    return processos;
-}
-
-void encerrarProcessos(const std::vector<QProcess *> &processos)
-{
-    for (QProcess *p : processos)
-        p->terminate();
-    for (QProcess *p : processos)
-        if (!p->waitForFinished(10000))
-            p->kill();
-}
-
 }
 
 int main(int argc, char *argv[])
@@ -99,7 +71,7 @@ int main(int argc, char *argv[])
     try {
         CarregarChaveSenha(PastaPrograma::arquivoConfiguracao());
         ConfiguracaoColetor configuracao = ConfiguracaoColetor::Ler(PastaPrograma::arquivoConfiguracao(), PastaPrograma::caminho());
-        const QString processo = qEnvironmentVariable(VariavelProcesso); // "number:port" in a further process
+        const QString processo = qEnvironmentVariable(SupervisorProcessos::Variavel); // "number:port" in a further process
         if (!processo.isEmpty()) {
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             configuracao.porta = static_cast<quint16>(processo.section(u':', 1).toUInt());
@@ -107,19 +79,21 @@ int main(int argc, char *argv[])
         }
         static RelogioIntocado relogio;
         TdmPrincipal::Criar(&relogio);
-        // A database made before the service existed gets its two tables.
-        if (Esquema::CriarTabelasColetor(Banco::principal()))
-            LogInfo(QStringLiteral("[Coletor] Tabelas tbColetorSessao e tbColetorEnvio criadas."));
+        // A database made by an earlier version (before the service existed, say) gets what
+        // the service needs.
+        if (Esquema::Atualizar(Banco::principal()))
+            LogInfo(QStringLiteral("[Coletor] Esquema do banco atualizado para a versão %1.").arg(VersaoEsquema::Atual));
         ServidorColetor servidor(configuracao, RelogioColetor::real());
         servidor.Iniciar();
         const QString endereco = servidor.EnderecoAcesso();
         LogInfo(QStringLiteral("[Coletor] Serviço de contagem iniciado em ") + endereco + QStringLiteral(" (pasta ")
                 + PastaPrograma::caminho() + (processo.isEmpty() ? QString() : QStringLiteral(", processo ") + processo.section(u':', 0, 0))
                 + QStringLiteral(")."));
-        const std::vector<QProcess *> processos = iniciarProcessos(app, configuracao.processos, servidor.Porta());
+        SupervisorProcessos processos(QCoreApplication::applicationFilePath(), configuracao.processos, servidor.Porta());
+        processos.Iniciar();
         saida << "Coletor: " << endereco << Qt::endl;
         const int codigo = app.exec();
-        encerrarProcessos(processos);
+        processos.Encerrar();
         LogInfo(QStringLiteral("[Coletor] Serviço de contagem encerrado."));
         TdmPrincipal::Destruir();
         return codigo;

@@ -1,5 +1,9 @@
 #include "SqlDialect.h"
 
+#include "DataLink.h"
+
+#include <QFileInfo>
+
 namespace {
 
 class SqliteDialect final : public SqlDialect
@@ -36,6 +40,11 @@ public:
     QString memoriaDeLote() const override { return QString(); }
     int valoresPorComando() const override { return 100; }
     QString linhasEmVetores(const QStringList &) const override { return QString(); }
+    bool subconsultaPorChaveBarata() const override { return true; }
+    QString descricaoLocal(const DadosConexao &dados) const override
+    {
+        return QStringLiteral("SQLite / ") + QFileInfo(dados.servidor).fileName();
+    }
 };
 
 class PostgresDialect final : public SqlDialect
@@ -116,6 +125,11 @@ public:
         return pLigar ? QStringLiteral("SET LOCAL enable_seqscan TO off") : QStringLiteral("SET LOCAL enable_seqscan TO on");
     }
     QString memoriaDeLote() const override { return QStringLiteral("SET LOCAL work_mem TO '64MB'"); }
+    bool subconsultaPorChaveBarata() const override { return false; }
+    QString descricaoLocal(const DadosConexao &dados) const override
+    {
+        return dados.servidor + (dados.porta > 0 ? u',' + QString::number(dados.porta) : QString()) + QStringLiteral(" / ") + dados.banco;
+    }
     QString bloqueioChaves() const override
     {
         // One fixed key for every table of the module: a single lock cannot deadlock.

@@ -7,6 +7,8 @@
 
 enum class Motor { SQLite, PostgreSQL };
 
+struct DadosConexao;
+
 // The few places where SQLite and PostgreSQL differ. Statements are written once in the
 // SQL both share and call these only where they must.
 class SqlDialect
@@ -69,6 +71,12 @@ public:
     // of the SQL types given), where the server plans thousands of bound values slowly and
     // reads arrays at no cost; empty where rows go as a VALUES list.
     virtual QString linhasEmVetores(const QStringList &tiposSql) const = 0;
+    // Whether a sub-select per row through a key costs little against a join of whole sets:
+    // true in an embedded engine (no round trip, no hash joins), false on a server that
+    // hashes a large join instead of probing the key once per row.
+    virtual bool subconsultaPorChaveBarata() const = 0;
+    // Where the data of a connection lives, for people: "SQLite / file.db", "host,port / db".
+    virtual QString descricaoLocal(const DadosConexao &dados) const = 0;
 
     static std::unique_ptr<SqlDialect> criar(Motor motor);
 };

@@ -27,9 +27,9 @@ struct EstoqueAtualDosItens
     QString juncao;
 };
 
-EstoqueAtualDosItens estoqueAtualDosItens(Motor motor)
+EstoqueAtualDosItens estoqueAtualDosItens(const SqlDialect &dialeto)
 {
-    if (motor == Motor::SQLite)
+    if (dialeto.subconsultaPorChaveBarata())
         return {QStringLiteral("coalesce((select SUM(est.QUANTIDADE) from ESTOQUE est where est.LOCALIZACAO = itm.Localizacao"
                                " and est.COD_PROD = itm.CodProduto and coalesce(est.LOTE, '') = coalesce(itm.Lote, '')), 0)"),
                 QString()};
@@ -54,9 +54,9 @@ int tipoEmContagem(Conexao &c, int codInventario)
 // The moved positions of :pCodInventario (see the class comment). Closed items compare the
 // stock at their standing count with the stock now; stock of the scope without item is
 // new when it entered after the first count of its scope entry.
-QString sqlMovimentadas(Motor motor, bool escopoProduto)
+QString sqlMovimentadas(const SqlDialect &dialeto, bool escopoProduto)
 {
-    const EstoqueAtualDosItens atual = estoqueAtualDosItens(motor);
+    const EstoqueAtualDosItens atual = estoqueAtualDosItens(dialeto);
     const QString escopo = escopoProduto
                                ? QStringLiteral("est.COD_PROD in (select esc.CodProduto from InventarioProduto esc"
                                                 " where esc.CodInventario = :pCodInventario)")
@@ -124,7 +124,7 @@ QString sqlMovimentadas(Motor motor, bool escopoProduto)
 // The moved positions of the inventory now, as lists show them.
 QList<PosicaoMovimentada> movimentadasAgora(Conexao &c, int codInventario, int tipo)
 {
-    return EstoqueMovimentado::Lista(c.Abrir(sqlMovimentadas(c.motor(), EscopoDeProduto(tipo)), {{"pCodInventario", codInventario}}));
+    return EstoqueMovimentado::Lista(c.Abrir(sqlMovimentadas(c.dialeto(), EscopoDeProduto(tipo)), {{"pCodInventario", codInventario}}));
 }
 
 // The moved positions that are in pPosicoes (all when null).
@@ -144,10 +144,10 @@ QList<PosicaoMovimentada> escolher(const QList<PosicaoMovimentada> &movimentadas
 class Escolha
 {
 public:
-    Escolha(Motor motor, int tipo, const QList<PosicaoMovimentada> &escolhidas, bool todas)
+    Escolha(const SqlDialect &dialeto, int tipo, const QList<PosicaoMovimentada> &escolhidas, bool todas)
         : m_parametros{{"pCodInventario", QVariant()}}
     {
-        m_de = QStringLiteral("(") + sqlMovimentadas(motor, EscopoDeProduto(tipo)) + QStringLiteral(") mov");
+        m_de = QStringLiteral("(") + sqlMovimentadas(dialeto, EscopoDeProduto(tipo)) + QStringLiteral(") mov");
         if (todas)
             return;
         QStringList uma;
@@ -267,7 +267,7 @@ int resolver(int codInventario, Alvo alvo, THistorico &historico, Resolucao reso
             resolvidas = static_cast<int>(escolhidas.size());
             if (escolhidas.isEmpty())
                 return;
-            const Escolha escolha(c.motor(), tipo, escolhidas, escolhidas.size() == movimentadas.size());
+            const Escolha escolha(c.dialeto(), tipo, escolhidas, escolhidas.size() == movimentadas.size());
             QString acao;
             if (resolucao == Resolucao::Recontar) {
                 reabrir(c, codInventario, escolha);
@@ -299,7 +299,7 @@ ResultSet EstoqueMovimentado::PosicoesMovimentadas(Conexao &pConexao, int pCodIn
     try {
         const int tipo = LerSituacao(pConexao, pCodInventario).Tipo;
         AtualizarEstatisticasDefasadasDaContagem(pConexao);
-        return pConexao.Abrir(sqlMovimentadas(pConexao.motor(), EscopoDeProduto(tipo)), {{"pCodInventario", pCodInventario}});
+        return pConexao.Abrir(sqlMovimentadas(pConexao.dialeto(), EscopoDeProduto(tipo)), {{"pCodInventario", pCodInventario}});
     } catch (const Erro &e) {
         RelancarComPrefixo(e);
     }
@@ -310,7 +310,7 @@ int EstoqueMovimentado::QuantidadeMovimentadas(Conexao &pConexao, int pCodInvent
     const int tipo = LerSituacao(pConexao, pCodInventario).Tipo;
     AtualizarEstatisticasDefasadasDaContagem(pConexao);
     return pConexao
-        .Escalar(QStringLiteral("select count(*) from (") + sqlMovimentadas(pConexao.motor(), EscopoDeProduto(tipo)) + QStringLiteral(") qtd"),
+        .Escalar(QStringLiteral("select count(*) from (") + sqlMovimentadas(pConexao.dialeto(), EscopoDeProduto(tipo)) + QStringLiteral(") qtd"),
                  {{"pCodInventario", pCodInventario}}, 0)
         .toInt();
 }

@@ -10,6 +10,7 @@
 #include "TInventario_Interno.h"
 #include "TPadrao.h"
 #include "TdmPrincipal.h"
+#include "VersaoEsquema.h"
 
 #include <atomic>
 #include <functional>
@@ -185,9 +186,7 @@ private:
     // database has no deferred mirroring (SQLite, or a server schema from before it).
     bool adiarEspelhoDoEstoque()
     {
-        if (m_c.motor() != Motor::PostgreSQL
-            || !m_c.Escalar(QStringLiteral("select to_regprocedure('fn_estoque_espelhar_inventario(integer)') is not null"), {}, false)
-                    .toBool())
+        if (m_c.motor() != Motor::PostgreSQL || VersaoEsquema::Ler(m_c) < VersaoEsquema::EspelhoAdiado)
             return false;
         executar(QStringLiteral("select fn_ESTOQUE_adiar_espelho(CAST(:pCodInventario AS INTEGER))"));
         return true;

@@ -4,7 +4,6 @@
 #include "TParametro.h"
 #include "TdmPrincipal.h"
 
-#include <QFileInfo>
 
 namespace {
 using Banco::principal;
@@ -35,10 +34,8 @@ QString clienteTresDigitos(const SqlDialect &d)
 
 QString ServidorEBanco()
 {
-    const DadosConexao &d = principal().dados();
-    if (d.motor == Motor::SQLite)
-        return QStringLiteral("SQLite / ") + QFileInfo(d.servidor).fileName();
-    return d.servidor + (d.porta > 0 ? u',' + QString::number(d.porta) : QString()) + QStringLiteral(" / ") + d.banco;
+    const Conexao &c = principal();
+    return c.dialeto().descricaoLocal(c.dados());
 }
 
 QString TUsuario::ServerBD()

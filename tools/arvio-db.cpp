@@ -2,7 +2,8 @@
 //
 //   arvio-db [--pasta DIR] init-sqlite ARQUIVO   creates an SQLite database with the schema and
 //                                                writes cntPrincipal.udl and ArvioWMS.ini
-//   arvio-db [--pasta DIR] schema                creates the schema on the database of cntPrincipal.udl
+//   arvio-db [--pasta DIR] schema                creates the schema on the database of cntPrincipal.udl, or
+//                                                brings an older one up to this version in place
 //   arvio-db [--pasta DIR] demo                  loads the demo warehouse (creating the schema
 //                                                when the database has none)
 //   arvio-db [--pasta DIR] gerar --positions N [--seed S]
@@ -17,6 +18,7 @@
 #include "Erro.h"
 #include "Esquema.h"
 #include "PastaPrograma.h"
+#include "VersaoEsquema.h"
 #include "Sistema.h"
 
 #include <QCommandLineParser>
@@ -83,7 +85,7 @@ bool criarBancoPostgres(const QString &host, int porta, const QString &banco, co
 // user already has stays as it is.
 void copiarArquivosDaPasta(const QString &pasta)
 {
-    for (const QString nome : {QStringLiteral("ArvioWMS.rav"), QStringLiteral("WMSArvio.html")}) {
+    for (const QString &nome : {QStringLiteral("ArvioWMS.rav"), QStringLiteral("WMSArvio.html")}) {
         const QString destino = pasta + nome;
         if (QFile::exists(destino))
             continue;
@@ -163,9 +165,16 @@ int executar(const QStringList &argumentos)
         return 0;
     }
     if (comando == u"schema") {
-        Esquema::Criar(*conectar());
+        const auto conexao = conectar();
+        if (!Esquema::Existe(*conexao)) {
+            Esquema::Criar(*conexao);
+            saida() << "Esquema criado.\n";
+        } else if (Esquema::Atualizar(*conexao)) {
+            saida() << "Esquema atualizado para a versão " << VersaoEsquema::Atual << ".\n";
+        } else {
+            saida() << "Esquema já na versão " << Esquema::Versao(*conexao) << ".\n";
+        }
         copiarArquivosDaPasta(pasta);
-        saida() << "Esquema criado.\n";
         return 0;
     }
     if (comando == u"demo" || comando == u"gerar") {
@@ -185,6 +194,8 @@ int executar(const QStringList &argumentos)
         if (!Esquema::Existe(*conexao)) {
             Esquema::Criar(*conexao);
             saida() << "Esquema criado.\n";
+        } else if (Esquema::Atualizar(*conexao)) {
+            saida() << "Esquema atualizado para a versão " << VersaoEsquema::Atual << ".\n";
         }
         DadosDemo::Carregar(*conexao, opcoes);
         copiarArquivosDaPasta(pasta);

@@ -1,7 +1,9 @@
 // Keeps the application's own files so the page opens without network; the API is never
 // cached.
-const CACHE = 'coletor-v2';
-const ARQUIVOS = ['/', '/app.js', '/app.css', '/manifest.webmanifest', '/icone.svg'];
+const CACHE = 'coletor-v3';
+const ARQUIVOS = ['/', '/app.js', '/app.css', '/manifest.webmanifest', '/icone.svg',
+  '/dom.mjs', '/banco.mjs', '/servico.mjs', '/envio.mjs', '/sessao.mjs', '/listas.mjs', '/entrada.mjs', '/telas.mjs',
+  '/camera.mjs'];
 
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(CACHE).then((c) => c.addAll(ARQUIVOS)).then(() => self.skipWaiting()));

@@ -1,7 +1,9 @@
 #include "TFrmInventarioAnalise.h"
 
+#include "Erro.h"
 #include "FuncoesAcesso.h"
 #include "GradeResultSet.h"
+#include "Log.h"
 #include "RelGraficos.h"
 #include "TInventario.h"
 
@@ -12,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -100,9 +103,16 @@ TFrmInventarioAnalise::TFrmInventarioAnalise(QWidget *pai) : TfrmPadrao(pai)
     auto *base = new QHBoxLayout();
     base->addWidget(DBGrid2, 1);
     base->addWidget(ChtUsuarios, 1);
+    // Why the figures shown are not fresh, while a refresh fails (the database away).
+    LblSituacao = new QLabel(this);
+    LblSituacao->setObjectName(QStringLiteral("LblSituacao"));
+    LblSituacao->setStyleSheet(QStringLiteral("color: #a00000"));
+    LblSituacao->setWordWrap(true);
+    LblSituacao->hide();
     auto *tudo = new QVBoxLayout(this);
     tudo->addLayout(topo);
     tudo->addLayout(base, 1);
+    tudo->addWidget(LblSituacao);
     resize(900, 600);
 
     TmAtualizazarAnalise = new QTimer(this);
@@ -133,9 +143,21 @@ void TFrmInventarioAnalise::limpar()
         lbl->setText(QStringLiteral("0.00%"));
 }
 
+// A refresh of the timer says its failure in the window instead of a message box, so that
+// a database away for a while leaves one line, not a box every half minute; the next tick
+// tries again and clears it.
 void TFrmInventarioAnalise::TmAtualizazarAnaliseTimer()
 {
-    Atualizar();
+    try {
+        Atualizar();
+        LblSituacao->hide();
+    } catch (const Erro &e) {
+        LogError(QStringLiteral("[TFrmInventarioAnalise] ") + e.mensagem());
+        LblSituacao->setText(QStringLiteral("Não foi possível atualizar às %1: %2\nNova tentativa em %3 segundos.")
+                                 .arg(QTime::currentTime().toString(QStringLiteral("HH:mm")), e.mensagem())
+                                 .arg(TmAtualizazarAnalise->interval() / 1000));
+        LblSituacao->show();
+    }
 }
 
 void TFrmInventarioAnalise::Atualizar()

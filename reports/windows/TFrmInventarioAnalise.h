@@ -45,6 +45,7 @@ private:
     QLabel *LblPercCont = nullptr;
     QLabel *LblPercAssert = nullptr;
     QLabel *LblPercRec = nullptr;
+    QLabel *LblSituacao = nullptr;
     GradeResultSet *DBGrid2 = nullptr;
     QTimer *TmAtualizazarAnalise = nullptr;
     QChartView *ChtEnderecos = nullptr;

@@ -1200,7 +1200,7 @@ CREATE TRIGGER tr_EstoqueSegregado_del AFTER DELETE ON EstoqueSegregado
 -- so that several instances can serve one warehouse. cdSessao is the SHA-256 (hex) of the
 -- session token, never the token itself; dtUltimoUso drives the idle time-out.
 -- -----------------------------------------------------------------------------------
-CREATE TABLE tbColetorSessao (
+CREATE TABLE IF NOT EXISTS tbColetorSessao (
     cdSessao                    VARCHAR(64)     NOT NULL PRIMARY KEY,
     cdUsuario                   INTEGER         NOT NULL,
     nmEnderecoCliente           VARCHAR(64),
@@ -1210,11 +1210,22 @@ CREATE TABLE tbColetorSessao (
 
 -- one row per count batch stored by the service: the id the phone gave the batch and the
 -- answer it received, so that a batch sent again is answered without being stored twice
-CREATE TABLE tbColetorEnvio (
+CREATE TABLE IF NOT EXISTS tbColetorEnvio (
     idEnvio                     VARCHAR(64)     NOT NULL PRIMARY KEY,
     CodInventario               INTEGER         NOT NULL,
     cdUsuario                   INTEGER         NOT NULL,
     dtEnvio                     TIMESTAMP(3)       NOT NULL,
     QtdLinhas                   INTEGER         NOT NULL,
     Resposta                    TEXT            NOT NULL
+);
+
+-- failed logins of the service, per user code (tpChave 'U', the code as a number) and per
+-- client address ('E'), shared by every process and instance: the wait before the next
+-- attempt follows from QtdFalhas and dtUltimaFalha; a success deletes the user's row
+CREATE TABLE IF NOT EXISTS tbColetorFalhaLogin (
+    tpChave                     CHAR(1)         NOT NULL,
+    nmChave                     VARCHAR(64)     NOT NULL,
+    QtdFalhas                   INTEGER         NOT NULL,
+    dtUltimaFalha               TIMESTAMP(3)    NOT NULL,
+    PRIMARY KEY (tpChave, nmChave)
 );

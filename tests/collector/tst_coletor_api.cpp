@@ -2,10 +2,14 @@
 #include "ArmazemColetor.h"
 #include "BancoTeste.h"
 #include "ConfiguracaoColetor.h"
+#include "Conexao.h"
+#include "LimitadorLogin.h"
 #include "RelogioColetor.h"
 #include "ServidorColetor.h"
 #include "TInventario.h"
+#include "VersaoEsquema.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +19,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTcpSocket>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -136,6 +143,24 @@ bool temEstoque(const QJsonValue &v)
 
 using ArmazemColetor::Senha;
 
+// The processes whose parent is `pai` (from /proc).
+QList<qint64> filhosDe(qint64 pai)
+{
+    QList<qint64> filhos;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (name) state ppid ...: the name may hold blanks, so read after its ')'.
+        const QByteArray linha = stat.readAll();
+        const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+        if (campos.size() > 1 && campos.at(0) != "Z" && campos.at(1).toLongLong() == pai)
+            filhos << pid.toLongLong();
+    }
+    return filhos;
+}
+
 }
 
 class TstColetorApi : public QObject, private BancoComArmazem
@@ -230,6 +255,67 @@ private Q_SLOTS:
         for (int u = 20; u < 27; ++u)
             QCOMPARE(c.entrar(u, QStringLiteral("x")).status, 401);
         QCOMPARE(c.entrar(14, Senha).status, 429); // the address waits now, whoever logs in
+    }
+
+    // One user's failures are counted under the code the login looks up, however it is
+    // spelt, in the database: a second process (here a second limiter on its own connection)
+    // sees them, and a success there clears them for every process.
+    void limiteDeLoginCompartilhado_data()
+    {
+        QTest::addColumn<QString>("grafia");
+        for (const char *g : {"4", "04", "+4", "000000004", " 4"})
+            QTest::newRow(g) << QString::fromLatin1(g);
+    }
+    void limiteDeLoginCompartilhado()
+    {
+        QFETCH(QString, grafia);
+        const std::unique_ptr<Conexao> outra = BancoTeste::novaConexao(*amb, QStringLiteral("outro processo"));
+        LimitadorLogin a(cnt());
+        LimitadorLogin b(*outra);
+        const QDateTime t = relogio.momento;
+        for (int i = 0; i < LimitadorLogin::FalhasLivres; ++i)
+            a.RegistrarFalha(QStringLiteral("4"), QStringLiteral("10.0.0.1"), t);
+        QCOMPARE(b.EsperaPara(grafia, QStringLiteral("10.0.0.2"), t), 1);
+        QCOMPARE(b.EsperaPara(QStringLiteral("40"), QStringLiteral("10.0.0.2"), t), 0);
+        b.RegistrarFalha(grafia, QStringLiteral("10.0.0.2"), t);
+        QCOMPARE(a.EsperaPara(QStringLiteral("4"), QStringLiteral("10.0.0.3"), t), 2); // the wait doubles
+        QCOMPARE(a.EsperaPara(QStringLiteral("4"), QStringLiteral("10.0.0.3"), t.addSecs(2)), 0);
+        b.RegistrarSucesso(grafia);
+        for (int i = 0; i < LimitadorLogin::FalhasLivres - 1; ++i)
+            a.RegistrarFalha(QStringLiteral("4"), QStringLiteral("10.0.0.4"), t.addSecs(3));
+        QCOMPARE(b.EsperaPara(grafia, QStringLiteral("10.0.0.4"), t.addSecs(3)), 0); // counted anew
+        QCOMPARE(arm->inteiro(QStringLiteral("select QtdFalhas from tbColetorFalhaLogin where tpChave = 'U'")), 2);
+    }
+
+    // Through the service: another spelling of a user who must wait waits too, the right
+    // password included.
+    void loginRetardadoEmQualquerGrafia()
+    {
+        Cliente c(base);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(c.entrar(10, QStringLiteral("errada")).status, 401);
+        for (const char *grafia : {"010", "+10", "000000010"}) {
+            const Resposta r = c.post(QStringLiteral("/api/login"), {{QStringLiteral("usuario"), QString::fromLatin1(grafia)}, {QStringLiteral("senha"), Senha}});
+            QCOMPARE(r.status, 429);
+        }
+        QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from tbColetorSessao")), 0);
+    }
+
+    // A database that fails while the limit is read or written is unavailable, never a
+    // wrong password.
+    void limiteDeLoginSemBanco()
+    {
+        cnt().ExecutarScript(QStringLiteral("drop table tbColetorFalhaLogin;\ndrop table tbVersaoEsquema;"));
+        LimitadorLogin limitador(cnt());
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, limitador.EsperaPara(QStringLiteral("10"), QStringLiteral("10.0.0.1"), relogio.momento));
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, limitador.RegistrarFalha(QStringLiteral("10"), QStringLiteral("10.0.0.1"), relogio.momento));
+        Cliente c(base);
+        for (const QString &senha : {QStringLiteral("errada"), Senha}) {
+            const Resposta r = c.entrar(10, senha);
+            QCOMPARE(r.status, 503);
+            QCOMPARE(r.json.value(QStringLiteral("erro")).toString(), QStringLiteral("Banco de dados indisponível. Tente novamente."));
+        }
+        QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from tbColetorSessao")), 0);
     }
 
     void sessaoExpiraPorInatividade()
@@ -527,6 +613,9 @@ private Q_SLOTS:
                                         << QStringLiteral("[Coletor] Valor inválido para Processos: 0");
         QTest::newRow("fila") << QStringLiteral("Fila") << QStringLiteral("200") << QString();
         QTest::newRow("fila em texto") << QStringLiteral("Fila") << QStringLiteral("muita") << QStringLiteral("[Coletor] Valor inválido para Fila: muita");
+        QTest::newRow("tempo de leitura") << QStringLiteral("TempoLeitura") << QStringLiteral("5") << QString();
+        QTest::newRow("tempo de leitura zero") << QStringLiteral("TempoLeitura") << QStringLiteral("0")
+                                               << QStringLiteral("[Coletor] Valor inválido para TempoLeitura: 0");
     }
     void configuracao()
     {
@@ -541,7 +630,8 @@ private Q_SLOTS:
         try {
             const ConfiguracaoColetor c = ConfiguracaoColetor::Ler(arquivo, amb->pasta());
             QVERIFY2(erro.isEmpty(), qPrintable(erro));
-            QCOMPARE(chave == u"Fila" ? c.fila : c.processos, valor.toInt());
+            const qint64 lido = chave == u"Fila" ? c.fila : chave == u"Processos" ? c.processos : c.tempoLeitura.count() / 1000;
+            QCOMPARE(lido, valor.toLongLong());
         } catch (const Erro &e) {
             QCOMPARE(e.mensagem(), erro);
         }
@@ -566,6 +656,85 @@ private Q_SLOTS:
         QCOMPARE(r.json.value(QStringLiteral("erro")).toString(), QStringLiteral("Coletor ocupado. Tente novamente em instantes."));
         QCOMPARE(contagens(), 0);
         QCOMPARE(cheio.get(QStringLiteral("/")).status, 200);
+    }
+
+    // Raw connections: what a client sends, and how the service answers before it closes
+    // (0: closed without an answer). Refusals come at once, before any body is read; a request
+    // not sent whole within the read time is closed.
+    void conexaoBruta_data()
+    {
+        QTest::addColumn<QByteArray>("enviado");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("erro");
+        const QString grande = QStringLiteral("Requisição grande demais.");
+        QTest::newRow("corpo declarado de 1 GiB")
+            << QByteArray("POST /api/contagens HTTP/1.1\r\nHost: a\r\nContent-Type: application/json\r\nContent-Length: 1073741824\r\n\r\n{\"id\":")
+            << 413 << grande;
+        // Four chunks fill the limit exactly; one more byte passes it.
+        QByteArray blocos("POST /api/contagens HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n");
+        for (int i = 0; i < 4; ++i)
+            blocos += "10000\r\n" + QByteArray(0x10000, ' ') + "\r\n";
+        QTest::newRow("blocos acima do limite") << blocos + "1\r\n" << 413 << grande;
+        QTest::newRow("comprimento e blocos") << QByteArray("POST /api/login HTTP/1.1\r\nContent-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n")
+                                              << 400 << QStringLiteral("Requisição inválida.");
+        QTest::newRow("nada enviado") << QByteArray() << 0 << QString();
+        QTest::newRow("parada no cabeçalho") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\n") << 0 << QString();
+        QTest::newRow("parada no corpo") << QByteArray("POST /api/login HTTP/1.1\r\nHost: a\r\nContent-Length: 40\r\n\r\n{\"usuario\"") << 0
+                                         << QString();
+        QTest::newRow("Connection: close, arquivo") << QByteArray("GET / HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n") << 200 << QString();
+        QTest::newRow("Connection: close, API") << QByteArray("GET /api/sessao HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n") << 401
+                                                << QStringLiteral("Entre com o seu código e senha.");
+        QTest::newRow("Connection: close, inexistente") << QByteArray("GET /nada HTTP/1.1\r\nHost: a\r\nConnection: Close\r\n\r\n") << 404
+                                                        << QStringLiteral("Recurso não encontrado.");
+    }
+    void conexaoBruta()
+    {
+        QFETCH(QByteArray, enviado);
+        QFETCH(int, status);
+        QFETCH(QString, erro);
+        servidor.reset();
+        ConfiguracaoColetor cfg;
+        cfg.porta = 0;
+        cfg.tempoLeitura = std::chrono::milliseconds(400);
+        servidor = std::make_unique<ServidorColetor>(cfg, relogio);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, servidor->Iniciar());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(enviado);
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 10000);
+        const QByteArray resposta = socket.readAll();
+        if (status == 0) {
+            QCOMPARE(resposta, QByteArray());
+            return;
+        }
+        QVERIFY2(resposta.startsWith(QByteArray("HTTP/1.1 " + QByteArray::number(status) + ' ')), resposta.left(200).constData());
+        QVERIFY2(resposta.toLower().contains("\r\nconnection: close\r\n"), resposta.left(400).constData());
+        QVERIFY(resposta.contains("\r\nContent-Security-Policy: default-src 'none';"));
+        if (!erro.isEmpty())
+            QCOMPARE(QJsonDocument::fromJson(resposta.mid(resposta.indexOf("\r\n\r\n") + 4)).object().value(QStringLiteral("erro")).toString(), erro);
+        QCOMPARE(contagens(), 0);
+    }
+
+    // A connection kept open between requests serves them all, a body at the limit included.
+    void conexaoMantida()
+    {
+        Cliente c(base);
+        QCOMPARE(c.entrar(10, Senha).status, 200);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(c.get(QStringLiteral("/api/inventarios")).status, 200);
+        QJsonArray linhas;
+        const QJsonObject l = linha(QStringLiteral("1001"), QStringLiteral("0101"), QStringLiteral("L1"), 10);
+        QByteArray corpo;
+        while (true) {
+            linhas.append(l);
+            const QByteArray proximo = QJsonDocument(envio(QStringLiteral("no-limite-01"), inv, linhas)).toJson(QJsonDocument::Indented);
+            if (proximo.size() > 250 * 1024)
+                break;
+            corpo = proximo;
+        }
+        const Resposta r = c.enviar("POST", QStringLiteral("/api/contagens"), corpo);
+        QCOMPARE(r.status, 422); // read whole and refused by the batch's own rule (lines per batch)
+        QCOMPARE(c.get(QStringLiteral("/api/inventarios")).status, 200);
     }
 
     // Twenty phones storing batches into one inventory at the same time, each also sending
@@ -655,12 +824,50 @@ private Q_SLOTS:
         QVERIFY(processo.waitForFinished(15000));
     }
 
+    // Processos=2: a further process killed is started again (logged with how it ended) while
+    // the port keeps answering; stopping the service stops it for good. A database made
+    // before the failed logins were shared gets their table.
+    void processoMortoReiniciado()
+    {
+        cnt().ExecutarScript(QStringLiteral("drop table tbColetorFalhaLogin;"));
+        {
+            QSettings ini(amb->pasta() + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Coletor/Endereco"), QStringLiteral("127.0.0.1"));
+            ini.setValue(QStringLiteral("Coletor/Porta"), 0);
+            ini.setValue(QStringLiteral("Coletor/Processos"), 2);
+        }
+        QProcess processo;
+        QString endereco;
+        iniciarColetor(processo, endereco);
+        if (QTest::currentTestFailed())
+            return;
+        QList<qint64> filhos;
+        QTRY_VERIFY_WITH_TIMEOUT((filhos = filhosDe(processo.processId())).size() == 1, 15000);
+        const qint64 primeiro = filhos.front();
+        QTRY_VERIFY_WITH_TIMEOUT(amb->lerLog().contains(QStringLiteral(", processo 1).")), 15000);
+        ::kill(static_cast<pid_t>(primeiro), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT((filhos = filhosDe(processo.processId())).size() == 1 && filhos.front() != primeiro, 15000);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(Cliente(endereco).get(QStringLiteral("/")).status, 200);
+        const QString log = amb->lerLog();
+        QVERIFY2(log.contains(QStringLiteral("[ERROR] [Coletor] Processo 1 (pid %1) terminou pelo sinal 9.").arg(primeiro)), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("[WARN] [Coletor] Processo 1 reiniciado.")));
+        QCOMPARE(log.count(QStringLiteral("[Coletor] Esquema do banco atualizado para a versão %1.").arg(VersaoEsquema::Atual)), 1);
+        QCOMPARE(arm->inteiro(QStringLiteral("select count(*) from tbColetorFalhaLogin")), 0);
+
+        processo.terminate();
+        QVERIFY(processo.waitForFinished(15000));
+        QVERIFY(!QFile::exists(QStringLiteral("/proc/%1").arg(filhos.front())));
+        QVERIFY(!amb->lerLog().contains(QStringLiteral("Processo 1 (pid %1)").arg(filhos.front())));
+    }
+
     // Two instances of the service on one database: the session opened on one serves on the
     // other, and a batch sent to one and again to the other is stored once. The first one
     // also gives a database made before the service its two tables.
     void duasInstancias()
     {
-        cnt().ExecutarScript(QStringLiteral("drop table tbColetorSessao;\ndrop table tbColetorEnvio;"));
+        cnt().ExecutarScript(QStringLiteral("drop table tbColetorSessao;\ndrop table tbColetorEnvio;\ndrop table tbColetorFalhaLogin;\n"
+                                            "drop table tbVersaoEsquema;"));
         {
             QSettings ini(amb->pasta() + QStringLiteral("ArvioWMS.ini"), QSettings::IniFormat);
             ini.setValue(QStringLiteral("Coletor/Endereco"), QStringLiteral("127.0.0.1"));
@@ -691,7 +898,8 @@ private Q_SLOTS:
         const QString log = amb->lerLog();
         QVERIFY(log.contains(QStringLiteral("[Coletor] Serviço de contagem iniciado em http://127.0.0.1:")));
         QVERIFY(log.contains(QStringLiteral("[Coletor] Serviço de contagem encerrado.")));
-        QCOMPARE(log.count(QStringLiteral("[Coletor] Tabelas tbColetorSessao e tbColetorEnvio criadas.")), 1);
+        QCOMPARE(log.count(QStringLiteral("[Coletor] Esquema do banco atualizado para a versão %1.").arg(VersaoEsquema::Atual)), 1);
+        QCOMPARE(arm->inteiro(QStringLiteral("select max(Versao) from tbVersaoEsquema")), int(VersaoEsquema::Atual));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "Erro.h"
 #include "Esquema.h"
 #include "TdmPrincipal.h"
+#include "VersaoEsquema.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -251,6 +252,50 @@ private Q_SLOTS:
         executar(QStringLiteral("delete from ESTOQUE"));
         conferir("delete de tudo");
         QCOMPARE(numero(QStringLiteral("select count(*) from tbEstoqueProducao")) + numero(QStringLiteral("select count(*) from tbEstoqueEspera")), 0);
+    }
+
+    // A database of an earlier version is told by its objects until it records one, and is
+    // brought up to the current version in place; one that records it is left alone.
+    void versaoDeBancoAntigo_data()
+    {
+        QTest::addColumn<QString>("retirar");
+        QTest::addColumn<int>("versao");
+        QTest::newRow("atual") << QString() << int(VersaoEsquema::Atual);
+        QTest::newRow("sem o registro da versão") << QStringLiteral("DROP TABLE tbVersaoEsquema") << int(VersaoEsquema::Atual);
+        QTest::newRow("antes do coletor") << QStringLiteral("DROP TABLE tbVersaoEsquema; DROP TABLE tbColetorSessao; DROP TABLE tbColetorEnvio")
+                                          << int(VersaoEsquema::Inicial);
+        QTest::newRow("antes das falhas de login compartilhadas") << QStringLiteral("DROP TABLE tbVersaoEsquema; DROP TABLE tbColetorFalhaLogin")
+                                                                 << int(VersaoEsquema::EspelhoAdiado);
+        QTest::newRow("antes do espelho adiado")
+            << QStringLiteral("DROP TABLE tbVersaoEsquema; DROP FUNCTION fn_ESTOQUE_espelhar_inventario(INTEGER); "
+                              "DROP FUNCTION fn_ESTOQUE_adiar_espelho(INTEGER)")
+            << int(VersaoEsquema::Coletor);
+    }
+    void versaoDeBancoAntigo()
+    {
+        QFETCH(QString, retirar);
+        QFETCH(int, versao);
+        const bool servidor = cnt().motor() == Motor::PostgreSQL;
+        if (retirar.contains(u"FUNCTION") && !servidor)
+            QSKIP("a rule of the server");
+        if (!retirar.isEmpty())
+            cnt().ExecutarScript(retirar);
+        QCOMPARE(Esquema::Versao(cnt()), versao);
+        QCOMPARE(Esquema::Atualizar(cnt()), versao < VersaoEsquema::Atual || !retirar.isEmpty());
+        QCOMPARE(VersaoEsquema::Ler(cnt()), int(VersaoEsquema::Atual));
+        QVERIFY(!Esquema::Atualizar(cnt()));
+        QCOMPARE(numero(QStringLiteral("select count(*) from tbColetorEnvio")), 0);
+        QCOMPARE(numero(QStringLiteral("select count(*) from tbColetorFalhaLogin")), 0);
+        if (servidor) {
+            QVERIFY(cnt().Escalar(QStringLiteral("select to_regprocedure('fn_estoque_espelhar_inventario(integer)') is not null")).toBool());
+            QCOMPARE(numero(QStringLiteral("select count(*) from pg_trigger where tgname like 'tr_estoque_%'")), 3);
+        }
+        // The stock rule still keeps the newer table in step.
+        cnt().Executar(QStringLiteral("insert into Tipo (Cod_Tipo, Descricao, Tipo_Rep) values (1, 'SECOS', 'N')"));
+        cnt().Executar(QStringLiteral("insert into Endereco (Localizacao, Cod_Tipo, Rua) values ('01010101', 1, 1)"));
+        cnt().Executar(QStringLiteral("insert into ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE, DTFAB, DTVENCTO) "
+                                      "values (10, 'L1', '01010101', 7, '2024-01-01', '2025-01-01')"));
+        QCOMPARE(numero(QStringLiteral("select sum(qtLote) from tbEstoqueProducao")), 7);
     }
 
     // Two stations allocate the same next inventory code: the second fails as a whole.

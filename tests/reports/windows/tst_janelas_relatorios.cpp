@@ -729,6 +729,25 @@ private Q_SLOTS:
         w.close();
         QVERIFY(!relogio->isActive());
     }
+
+    // A tick while the figures cannot be read says so in the window (no message box), keeps
+    // the timer and the last figures; the next good tick clears it.
+    void painelSobreviveAoBancoFora()
+    {
+        TFrmInventarioAnalise w;
+        w.show();
+        const auto *situacao = filho<QLabel>(w, "LblSituacao");
+        QVERIFY(situacao->isHidden());
+        cnt().Executar(QStringLiteral("ALTER TABLE InventarioItem RENAME TO fora_do_ar"));
+        w.TmAtualizazarAnaliseTimer();
+        QVERIFY(situacao->isVisible());
+        QVERIFY2(situacao->text().contains(QStringLiteral("Nova tentativa em 30 segundos.")), qPrintable(situacao->text()));
+        QVERIFY(roteiro->exibidas.isEmpty());
+        QVERIFY(filho<QTimer>(w, "TmAtualizazarAnalise")->isActive());
+        cnt().Executar(QStringLiteral("ALTER TABLE fora_do_ar RENAME TO InventarioItem"));
+        w.TmAtualizazarAnaliseTimer();
+        QVERIFY(situacao->isHidden());
+    }
 };
 
 QTEST_MAIN(TstJanelasRelatorios)
