@@ -170,12 +170,7 @@ void PaginaContagem::ValidarLoteContagem(bool comDatas)
 // The product's stock at the address kept without lot: counted with the lot left empty.
 bool PaginaContagem::estoqueSemLote() const
 {
-    const ResultSet estoque = TInventario::PesquisarEstoqueContagem(textoProduto(), localizacao());
-    const int lote = estoque.IndiceCampo(QStringLiteral("NmLote"));
-    for (int i = 0; i < estoque.RecordCount(); ++i)
-        if (estoque.ValorEm(i, lote).toString().isEmpty())
-            return true;
-    return false;
+    return RegrasContagem::EstoqueSemLote(TInventario::PesquisarLocalizacaoContagem(textoProduto(), localizacao()));
 }
 
 // ---------------------------------------------------------------- inserting
