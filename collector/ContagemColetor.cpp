@@ -1,9 +1,7 @@
 #include "ContagemColetor.h"
 
 #include "Conexao.h"
-#include "ConsultasDoEnvio.h"
 #include "Erro.h"
-#include "InventarioCodigos.h"
 #include "RelogioColetor.h"
 #include "TColetorEnvio.h"
 #include "TdmPrincipal.h"
@@ -19,28 +17,12 @@ using EntradaColetor::LinhaContagem;
 namespace {
 
 constexpr int SegundosEscopo = 30;
-const QString Pallet = QStringLiteral("Pallet");
 
 [[noreturn]] void recusar(const QString &mensagem) { throw Erro(mensagem); }
 
 QString chave(const ContagemPendente &c) { return QString::number(c.CodProduto) + u'|' + c.Localizacao + u'|' + c.Lote; }
 
-// The status of the item the line was stored on, read inside the batch's transaction.
-int statusDoItem(ConsultasDoEnvio &consultas, const ContagemPendente &c)
-{
-    ResultSet itens = consultas.itens(c.CodProduto, c.Localizacao);
-    for (itens.First(); !itens.Eof(); itens.Next())
-        if (itens.AsString(QStringLiteral("Lote")).trimmed() == c.Lote)
-            return itens.AsInteger(QStringLiteral("Status"));
-    return 0;
-}
-
-// A row of the address's lots that stands for stock (the address without stock of the
-// product comes back as one row without lot and quantity).
-bool ehEstoque(const ResultSet &lotes)
-{
-    return !(lotes.IsNull(QStringLiteral("NmLote")) && lotes.IsNull(QStringLiteral("QtdEstoque")));
-}
+LinhaDigitada digitada(const LinhaContagem &l) { return {l.produto, l.endereco, l.lote, l.fabricacao, l.vencimento, l.quantidade}; }
 
 }
 
@@ -56,124 +38,18 @@ int ContagemColetor::TipoAberto(int inventario)
     return inv->Tipo;
 }
 
-const ContagemColetor::Escopo &ContagemColetor::escopo(int inventario, int tipo)
+ConsultasContagemBanco ContagemColetor::consultasDoEnvio(int inventario, int tipo)
 {
     const QDateTime agora = m_relogio.agora();
     Escopo &e = m_escopos[inventario];
-    if (e.lidoEm.isValid() && e.lidoEm <= agora && e.lidoEm.secsTo(agora) < SegundosEscopo)
-        return e;
-    e = Escopo{};
-    if (tipo == InventarioCodigos::TipoGeografico) {
-        ResultSet enderecos = TInventario::PegarEnderecoInventario(inventario);
-        for (enderecos.First(); !enderecos.Eof(); enderecos.Next())
-            e.enderecos.insert(enderecos.AsString(QStringLiteral("Localizacao")).trimmed());
-    } else if (InventarioCodigos::EscopoDeProduto(tipo)) {
-        ResultSet produtos = TInventario::PegarProdutoInventario(inventario);
-        for (produtos.First(); !produtos.Eof(); produtos.Next())
-            e.produtos.insert(produtos.AsInt64(QStringLiteral("CodProduto")));
-    }
-    e.lidoEm = agora;
-    return e;
+    if (!e.lidoEm.isValid() || e.lidoEm > agora || e.lidoEm.secsTo(agora) >= SegundosEscopo)
+        e = Escopo{EscopoDaContagem::Ler(inventario, tipo), agora};
+    return ConsultasContagemBanco(inventario, e.escopo);
 }
 
-ContagemColetor::Resolvida ContagemColetor::resolver(ConsultasDoEnvio &consultas, int inventario, int tipo, const LinhaContagem &linha)
+RegrasContagem ContagemColetor::regras(ConsultasContagem &consultas, int tipo) const
 {
-    Resolvida r;
-    ContagemPendente &c = r.contagem;
-    QString picking;
-    if (!linha.produto.isEmpty()) {
-        const ConsultasDoEnvio::Produto &p = consultas.produto(linha.produto);
-        c.CodProduto = p.codigo;
-        r.nomeProduto = p.nome;
-        picking = p.picking;
-        if (InventarioCodigos::EscopoDeProduto(tipo) && !escopo(inventario, tipo).produtos.contains(c.CodProduto))
-            recusar(QStringLiteral("Produto não faz parte deste inventário."));
-    } else if (!linha.lote.isEmpty()) {
-        recusar(QStringLiteral("Operação inválida!\nInforme o produto antes de informar o lote."));
-    }
-
-    const QString textoProduto = linha.produto.isEmpty() ? QString() : QString::number(c.CodProduto);
-    ResultSet lotes;
-    if (!linha.endereco.isEmpty()) {
-        lotes = consultas.lotes(textoProduto, linha.endereco);
-        if (lotes.IsEmpty())
-            recusar(QStringLiteral("Localização(Endereço) não arquivada..."));
-        if (tipo == 2 && !escopo(inventario, tipo).enderecos.contains(linha.endereco))
-            recusar(QStringLiteral("Esta localização(Endereço) não faz parte deste inventário!"));
-        lotes.First();
-        r.tipoEndereco = lotes.AsString(QStringLiteral("Tipo"));
-        if (r.tipoEndereco.toUpper() == QStringLiteral("PICKING") && !textoProduto.isEmpty() && picking != linha.endereco)
-            recusar(QStringLiteral("Endereço inválido!\nO endereço de picking informado não pertence ao produto selecionado!"));
-        c.Localizacao = linha.endereco;
-    }
-
-    // Only a product counted at an address keeps its lot and quantity; a product without
-    // address and an address counted empty store 0.
-    if (textoProduto.isEmpty() || linha.endereco.isEmpty()) {
-        c.Lote = QString(QLatin1String(""));
-        return r;
-    }
-    c.Lote = linha.lote;
-    c.QtdContagem = linha.quantidade;
-    // The lots with stock at the address: the lot's expected quantity, and whether a
-    // line without lot is allowed there.
-    bool semLoteNoEstoque = false;
-    for (lotes.First(); !lotes.Eof(); lotes.Next()) {
-        if (!ehEstoque(lotes))
-            continue;
-        const QString nome = lotes.AsString(QStringLiteral("NmLote"));
-        semLoteNoEstoque = semLoteNoEstoque || nome.isEmpty();
-        if (nome == c.Lote)
-            c.QtdEstoque = lotes.AsInteger(QStringLiteral("QtdEstoque"));
-    }
-    if (c.Lote.isEmpty()) {
-        if (!semLoteNoEstoque)
-            recusar(QStringLiteral("Lote inválido!"));
-    } else {
-        // A lot stored at the address brings its own dates; a new one needs them typed.
-        bool conhecido = false;
-        for (lotes.First(); !lotes.Eof() && !conhecido; lotes.Next()) {
-            if (lotes.AsString(QStringLiteral("NmLote")) == c.Lote) {
-                conhecido = true;
-                c.DtFabricacao = lotes.AsDate(QStringLiteral("dtFabricacao"));
-                c.DtVencimento = lotes.AsDate(QStringLiteral("dtVencimento"));
-            }
-        }
-        if (!conhecido) {
-            c.DtFabricacao = linha.fabricacao;
-            c.DtVencimento = linha.vencimento;
-            if (!c.DtFabricacao.isValid() || !c.DtVencimento.isValid())
-                recusar(QStringLiteral("Data inválida!"));
-            if (c.DtFabricacao > m_relogio.agora().date())
-                recusar(QStringLiteral("A Data de Fabricação não pode ser maior que a Data Atual!"));
-            if (c.DtFabricacao >= c.DtVencimento)
-                recusar(QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
-        }
-    }
-    if (statusDoItem(consultas, c) == 2)
-        recusar(QStringLiteral("Item já conferido!\nEste item já foi finalizado e não pode ser contado novamente!"));
-    return r;
-}
-
-// One lot of a product per pallet: a counted lot stored there, or another line of the batch.
-void ContagemColetor::conferirPallet(ConsultasDoEnvio &consultas, const std::vector<Resolvida> &lote, size_t indice)
-{
-    const Resolvida &r = lote[indice];
-    const ContagemPendente &c = r.contagem;
-    if (c.QtdContagem <= 0 || c.CodProduto == 0 || c.Localizacao.isEmpty() || r.tipoEndereco.compare(Pallet, Qt::CaseInsensitive) != 0)
-        return;
-    const QString mensagem = QStringLiteral("Movimentação inválida!\n"
-                                            "Não é permitido inserir dois Lotes diferentes do mesmo produto num único Pallet");
-    for (size_t i = 0; i < lote.size(); ++i) {
-        const ContagemPendente &o = lote[i].contagem;
-        if (i != indice && o.CodProduto == c.CodProduto && o.Localizacao == c.Localizacao && o.QtdContagem > 0 && o.Lote != c.Lote)
-            recusar(mensagem);
-    }
-    ResultSet contados = consultas.contados(c.Localizacao);
-    for (contados.First(); !contados.Eof(); contados.Next())
-        if (contados.AsInt64(QStringLiteral("CodProduto")) == c.CodProduto && contados.AsInteger(QStringLiteral("Status")) != 0
-            && contados.AsInteger(QStringLiteral("QtdContagem")) > 0 && contados.AsString(QStringLiteral("Lote")).trimmed() != c.Lote)
-            recusar(mensagem);
+    return RegrasContagem(consultas, tipo, m_relogio.agora().date());
 }
 
 // The same product, address and lot again: the later line replaces the earlier one, in the
@@ -198,14 +74,17 @@ std::vector<size_t> ContagemColetor::semRepeticao(const std::vector<Resolvida> &
 QJsonObject ContagemColetor::Conferir(int inventario, const LinhaContagem &linha)
 {
     const int tipo = TipoAberto(inventario);
-    ConsultasDoEnvio consultas(inventario);
-    const Resolvida r = resolver(consultas, inventario, tipo, linha);
-    conferirPallet(consultas, {r}, 0);
-    return QJsonObject{{QStringLiteral("produto"), r.contagem.CodProduto == 0 ? QJsonValue() : QJsonValue(QString::number(r.contagem.CodProduto))},
-                       {QStringLiteral("nome"), r.nomeProduto},
-                       {QStringLiteral("endereco"), r.contagem.Localizacao},
-                       {QStringLiteral("lote"), r.contagem.Lote},
-                       {QStringLiteral("quantidade"), r.contagem.QtdContagem}};
+    ConsultasContagemBanco consultas = consultasDoEnvio(inventario, tipo);
+    RegrasContagem r = regras(consultas, tipo);
+    const Resolvida conferida = r.Resolver(digitada(linha));
+    const std::vector<ContagemPendente> so{conferida.contagem};
+    r.Pallet(so.front(), conferida.tipoEndereco, so);
+    const ContagemPendente &c = conferida.contagem;
+    return QJsonObject{{QStringLiteral("produto"), c.CodProduto == 0 ? QJsonValue() : QJsonValue(QString::number(c.CodProduto))},
+                       {QStringLiteral("nome"), conferida.nomeProduto},
+                       {QStringLiteral("endereco"), c.Localizacao},
+                       {QStringLiteral("lote"), c.Lote},
+                       {QStringLiteral("quantidade"), c.QtdContagem}};
 }
 
 QByteArray ContagemColetor::respostaGravada(const EntradaColetor::EnvioContagens &envio, const std::vector<Resolvida> &linhas,
@@ -244,15 +123,20 @@ ContagemColetor::Resultado ContagemColetor::Gravar(const EntradaColetor::EnvioCo
         return repetido(*anterior);
 
     std::vector<Resolvida> linhas;
-    ConsultasDoEnvio consultas(envio.inventario);
     int tipo = 0;
     size_t atual = 0;
     try {
         tipo = TipoAberto(envio.inventario);
+        ConsultasContagemBanco consultas = consultasDoEnvio(envio.inventario, tipo);
+        RegrasContagem r = regras(consultas, tipo);
         for (atual = 0; atual < envio.linhas.size(); ++atual)
-            linhas.push_back(resolver(consultas, envio.inventario, tipo, envio.linhas[atual]));
+            linhas.push_back(r.Resolver(digitada(envio.linhas[atual])));
+        // One lot per pallet, against every other line of the batch.
+        std::vector<ContagemPendente> todas;
+        for (const Resolvida &l : linhas)
+            todas.push_back(l.contagem);
         for (atual = 0; atual < linhas.size(); ++atual)
-            conferirPallet(consultas, linhas, atual);
+            r.Pallet(todas[atual], linhas[atual].tipoEndereco, todas);
     } catch (const ErroBanco &) {
         throw; // not a refusal: the phone keeps the batch and sends it again
     } catch (const Erro &e) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ConsultasContagemBanco.h"
 #include "EntradaColetor.h"
+#include "RegrasContagem.h"
 #include "TInventario.h"
 
 #include <QByteArray>
@@ -12,7 +14,6 @@
 
 #include <vector>
 
-class ConsultasDoEnvio;
 class RelogioColetor;
 
 // A count line the domain refused: the message and the line of the batch it belongs to
@@ -23,10 +24,9 @@ struct RecusaContagem
     int linha = -1;
 };
 
-// The counts of one phone batch: each line checked as the count entry of the workbench
-// checks it (product, address, scope, picking address, lot and dates, one lot per pallet,
-// closed items), the expected stock taken by the server itself, and the batch stored by the
-// inventory's count batch together with its id, in one transaction. A batch whose id was
+// The counts of one phone batch: each line checked by the count rules the workbench's count
+// entry uses (RegrasContagem), the expected stock taken by the server itself, and the batch
+// stored by the inventory's count batch together with its id, in one transaction. A batch whose id was
 // stored already is answered as it was the first time and stores nothing.
 class ContagemColetor
 {
@@ -51,20 +51,14 @@ public:
 private:
     struct Escopo
     {
-        QSet<QString> enderecos;
-        QSet<qint64> produtos;
+        EscopoDaContagem escopo;
         QDateTime lidoEm;
     };
-    struct Resolvida
-    {
-        ContagemPendente contagem;
-        QString nomeProduto;
-        QString tipoEndereco;
-    };
+    using Resolvida = RegrasContagem::LinhaConferida;
 
-    Resolvida resolver(ConsultasDoEnvio &consultas, int inventario, int tipo, const EntradaColetor::LinhaContagem &linha);
-    const Escopo &escopo(int inventario, int tipo);
-    void conferirPallet(ConsultasDoEnvio &consultas, const std::vector<Resolvida> &lote, size_t indice);
+    // The lookups of one batch, over the inventory's scope as this instance last read it.
+    ConsultasContagemBanco consultasDoEnvio(int inventario, int tipo);
+    RegrasContagem regras(ConsultasContagem &consultas, int tipo) const;
     static std::vector<size_t> semRepeticao(const std::vector<Resolvida> &linhas);
     // The answer of a stored batch: every line sent, with whether its item is now closed.
     static QByteArray respostaGravada(const EntradaColetor::EnvioContagens &envio, const std::vector<Resolvida> &linhas,

@@ -5,6 +5,7 @@
 #include "EstoqueNaContagem.h"
 #include "InventarioCodigos.h"
 #include "LinhasDeValores.h"
+#include "RegrasContagem.h"
 #include "TInventario_Interno.h"
 
 #include <QHash>
@@ -16,9 +17,6 @@
 using namespace InventarioInterno;
 
 namespace {
-
-constexpr int TamanhoLote = 25;
-constexpr int TamanhoLocalizacao = 255;
 
 // A lot date as stored: none without a lot, and none for the empty date of older screens.
 QVariant dataDoLote(const QString &lote, const QDate &data)
@@ -201,22 +199,10 @@ LoteDeContagens::LoteDeContagens(Conexao &pConexao, int pCodInventario, bool pLi
 {
 }
 
-void LoteDeContagens::ConferirLinha(const ContagemPendente &pLinha)
-{
-    if (pLinha.QtdContagem < 0 || pLinha.QtdEstoque < 0)
-        throw Erro(QStringLiteral("Quantidade inválida!"));
-    if (pLinha.Lote.size() > TamanhoLote)
-        throw Erro(QStringLiteral("Lote inválido!"));
-    if (pLinha.Localizacao.size() > TamanhoLocalizacao)
-        throw Erro(QStringLiteral("Localização inválida!"));
-    if (pLinha.CodProduto < 0)
-        throw Erro(QStringLiteral("Código de Produto inválido."));
-}
-
 std::vector<bool> LoteDeContagens::Gravar(const std::vector<ContagemPendente> &pLinhas)
 {
     for (const ContagemPendente &linha : pLinhas)
-        ConferirLinha(linha);
+        RegrasContagem::ConferirLinha(linha);
     QHash<Chave, Item> itens;
     LinhasDeValores chaves({QStringLiteral("BIGINT"), QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR")});
     for (const ContagemPendente &linha : pLinhas) {

@@ -26,9 +26,6 @@ public:
     // pLimparMotivo: a new count clears the item's divergence reason.
     LoteDeContagens(Conexao &pConexao, int pCodInventario, bool pLimparMotivo, const QString &pUsuario);
 
-    // Refuses a bad line before anything is written ("Quantidade inválida!", ...).
-    static void ConferirLinha(const ContagemPendente &pLinha);
-
     // Stores the lines inside the caller's transaction: reads, takes the key lock, checks
     // that the inventory still takes counts, and writes. Answers, line by line, whether the
     // line's item is closed once the batch is stored.

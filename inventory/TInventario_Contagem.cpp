@@ -5,6 +5,7 @@
 #include "InventarioCodigos.h"
 #include "Log.h"
 #include "LoteDeContagens.h"
+#include "RegrasContagem.h"
 #include "THistorico.h"
 #include "TInventario_Interno.h"
 #include "TdmPrincipal.h"
@@ -125,7 +126,7 @@ std::vector<bool> TInventario::SalvarContagens(Conexao &pConexao, int pCodInvent
     if (pContagens.empty())
         throw Erro(QStringLiteral("Não há dados de contagem para salvar."));
     for (const ContagemPendente &linha : pContagens)
-        LoteDeContagens::ConferirLinha(linha);
+        RegrasContagem::ConferirLinha(linha);
     Conexao &c = pConexao;
     std::vector<bool> fechadas;
     try {

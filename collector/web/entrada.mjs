@@ -100,7 +100,6 @@ export async function adicionar(enderecoVazio) {
   aviso('');
   if (enderecoVazio) { c.produto = ''; c.lote = ''; }
   if (!c.endereco && !c.produto) { aviso('Localização inválida!'); $('edtEndereco').focus(); return; }
-  if (!c.produto && c.lote) { aviso('Operação inválida!\nInforme o produto antes de informar o lote.'); $('edtProduto').focus(); return; }
   let quantidade = 0;
   if (c.produto && c.endereco) {
     if (!/^\d{1,7}$/.test(c.quantidade)) { aviso('Quantidade inválida!'); $('edtQuantidade').focus(); return; }
@@ -110,7 +109,7 @@ export async function adicionar(enderecoVazio) {
     inventario: Estado.inventario.codigo,
     produto: c.produto,
     endereco: c.endereco,
-    lote: c.produto && c.endereco ? c.lote : '',
+    lote: c.produto && !c.endereco ? '' : c.lote, // a lot without product: the service refuses it
     quantidade,
   };
   if (linha.lote && !loteConhecido(linha.lote)) {

@@ -536,6 +536,26 @@ private Q_SLOTS:
         QCOMPARE(contagens(), 1);
     }
 
+    // The phone's "Adicionar": one line checked by the count rules, nothing stored; a refusal
+    // carries the rule's own text, which the phone shows as it comes.
+    void conferirLinha()
+    {
+        Cliente c(base);
+        QCOMPARE(c.entrar(10, Senha).status, 200);
+        const auto conferir = [&](const QJsonObject &l) {
+            return c.post(QStringLiteral("/api/conferir"), {{QStringLiteral("inventario"), inv}, {QStringLiteral("linha"), l}});
+        };
+        const Resposta aceita = conferir(linha(QStringLiteral("7891234"), QStringLiteral("0101"), QStringLiteral("L1"), 4));
+        QCOMPARE(aceita.status, 200);
+        QCOMPARE(aceita.json.value(QStringLiteral("produto")).toString(), QStringLiteral("1001"));
+        QCOMPARE(aceita.json.value(QStringLiteral("nome")).toString(), QStringLiteral("Arroz"));
+        const Resposta recusada = conferir(linha(QString(), QStringLiteral("0101"), QStringLiteral("L1"), 0));
+        QCOMPARE(recusada.status, 422);
+        QCOMPARE(recusada.json.value(QStringLiteral("erro")).toString(),
+                 QStringLiteral("Operação inválida!\nInforme o produto antes de informar o lote."));
+        QCOMPARE(contagens(), 0);
+    }
+
     void entradaRuim_data()
     {
         QTest::addColumn<QByteArray>("corpo");

@@ -228,6 +228,8 @@ private Q_SLOTS:
             << 0 << QStringList{QStringLiteral("100"), Picking200} << false
             << QStringLiteral("Endereço inválido!\nO endereço de picking informado não pertence ao produto selecionado!") << local;
         QTest::newRow("picking do produto") << 0 << QStringList{QStringLiteral("200"), Picking200} << false << QString() << lote;
+        // The product lookup the collector shares: a bar code read without its leading zeros.
+        QTest::newRow("código de barras sem zeros") << 0 << QStringList{QStringLiteral("7891234")} << false << QString() << local;
         QTest::newRow("lote em branco") << 0 << QStringList{QStringLiteral("100"), Pallet2, QStringLiteral(" ")} << false
                                         << QStringLiteral("Lote inválido!") << lote;
         QTest::newRow("quantidade em branco") << 0 << QStringList{QStringLiteral("100"), Pallet1, QString(), QString(), QString(), QString()}

@@ -360,7 +360,7 @@ void PaginaContagem::esvaziarCaixas()
                              EdtQtdContagem})
         caixa->clear();
     --m_semRegras;
-    vQryProduto = ResultSet();
+    m_produto.reset();
     vQryEndereco = ResultSet();
     m_produtoConsultado = QString();
     m_enderecoConsultado = QString();

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "ConsultasContagem.h"
+#include "RegrasContagem.h"
 #include "ResultSet.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ContextoInventario;
 class GradeResultSet;
 class QLineEdit;
 class QPushButton;
-struct ContagemPendente;
 
 // The "Contagem" page of the inventory workbench: the counting station. Counts are typed
 // into a local list of pending counts (one per product, address and lot; typing the same key
@@ -67,18 +69,18 @@ private:
     void esvaziarCaixas();
     void LimparCamposContagem();
 
-    // Checks (PaginaContagem_Regras.cpp).
+    // Checks (PaginaContagem_Regras.cpp): the count rules run over what the boxes hold; a
+    // refusal places the focus and is raised with the rule's message.
+    void conferir(const std::function<void(RegrasContagem &)> &passo);
+    void aoRecusar(RegrasContagem::Regra regra);
     void ValidarProdutoContagem();
     void ConsultarLocalizacao();
     void ValidarLocalizacaoContagem();
     void SairLote();
     void ValidarLoteContagem(bool comDatas);
-    void validarDatas();
     void garantirConsultas();
     void inserir();
-    bool palletComOutroLote(const QString &lote) const;
     bool estoqueSemLote() const;
-    bool itemConferido(const QString &lote) const;
     void adicionarPendente(int quantidade);
     std::vector<ContagemPendente> listaPendente() const;
 
@@ -88,6 +90,7 @@ private:
     QString textoProduto() const;
     QString localizacao() const;
     QString lote() const;
+    QString tipoEndereco() const;
 
     ContextoInventario &m_contexto;
 
@@ -105,9 +108,9 @@ private:
     QPushButton *BtnCancelar = nullptr;
     GradeResultSet *GrdContagem = nullptr;
 
-    ResultSet vQryProduto;          // product found by code or bar code
+    std::optional<ConsultasContagem::Produto> m_produto; // product found by code or bar code
     ResultSet vQryEndereco;         // lots of the product at the typed location
-    QString m_produtoConsultado;    // "Código" text vQryProduto answers (null: none valid)
+    QString m_produtoConsultado;    // "Código" text m_produto answers (null: none valid)
     QString m_enderecoConsultado;   // product + location vQryEndereco answers (null: none)
 
     int m_semRegras = 0;            // > 0: focus moves made by the page itself run no rule

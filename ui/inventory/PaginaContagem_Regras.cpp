@@ -1,13 +1,12 @@
 // The checks of the count entry and the pending-count list.
 #include "PaginaContagem.h"
 
+#include "ConsultasDaBancada.h"
 #include "ContextoInventario.h"
 #include "GradeResultSet.h"
-#include "InventarioCodigos.h"
 #include "TInventario.h"
 
 #include <QLineEdit>
-#include <QScopeGuard>
 
 namespace {
 
@@ -23,52 +22,66 @@ void mostrarData(QLineEdit *caixa, const QDate &data)
         caixa->clear();
 }
 
-bool iguaisSemCaixa(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// The columns of a count row that the checks read, by index, read without moving the
-// set's current row.
-struct LeitorContagens
-{
-    explicit LeitorContagens(const ResultSet &rs)
-        : cds(rs)
-        , produto(rs.IndiceCampo(QStringLiteral("CodProduto")))
-        , localizacao(rs.IndiceCampo(QStringLiteral("Localizacao")))
-        , lote(rs.IndiceCampo(QStringLiteral("Lote")))
-        , tipo(rs.IndiceCampo(QStringLiteral("Tipo")))
-        , status(rs.IndiceCampo(QStringLiteral("Status")))
-        , quantidade(rs.IndiceCampo(QStringLiteral("QtdContagem")))
-    {
-    }
-    QString texto(int posicao, int indice) const { return indice < 0 ? QString() : cds.ValorEm(posicao, indice).toString().trimmed(); }
-    int inteiro(int posicao, int indice) const { return indice < 0 ? 0 : cds.ValorEm(posicao, indice).toInt(); }
-    // Rows of this product (as text, "" for none), address and, when given, lot.
-    bool mesmaChave(int posicao, const QString &cod, const QString &local) const
-    {
-        return texto(posicao, produto) == cod && texto(posicao, localizacao) == local;
-    }
-
-    const ResultSet &cds;
-    int produto, localizacao, lote, tipo, status, quantidade;
-};
-
-const QString Pallet = QStringLiteral("Pallet");
-
 }
 
 // ---------------------------------------------------------------- what was typed and found
 
 bool PaginaContagem::temProduto() const
 {
-    return !m_produtoConsultado.isNull() && m_produtoConsultado == EdtCodigo->text().trimmed() && !vQryProduto.IsEmpty();
+    return m_produto && !m_produtoConsultado.isNull() && m_produtoConsultado == EdtCodigo->text().trimmed();
 }
 
-qint64 PaginaContagem::codigoProduto() const { return temProduto() ? vQryProduto.AsInt64(QStringLiteral("cdProduto")) : 0; }
+qint64 PaginaContagem::codigoProduto() const { return temProduto() ? m_produto->codigo : 0; }
 
 QString PaginaContagem::textoProduto() const { return temProduto() ? QString::number(codigoProduto()) : QString(); }
 
 QString PaginaContagem::localizacao() const { return EdtLocalizacao->text().trimmed(); }
 
 QString PaginaContagem::lote() const { return EdtLote->text().trimmed(); }
+
+// The type name of the address found ("Pallet", "Picking"; empty when none).
+QString PaginaContagem::tipoEndereco() const
+{
+    return vQryEndereco.IsEmpty() ? QString() : vQryEndereco.ValorEm(0, vQryEndereco.IndiceCampo(QStringLiteral("Tipo"))).toString();
+}
+
+// ---------------------------------------------------------------- the count rules
+
+void PaginaContagem::conferir(const std::function<void(RegrasContagem &)> &passo)
+{
+    ConsultasDaBancada consultas(m_contexto);
+    RegrasContagem regras(consultas, m_contexto.TipoInventario(), QDate::currentDate());
+    try {
+        passo(regras);
+    } catch (const RegrasContagem::Recusa &recusa) {
+        aoRecusar(recusa.regra());
+        m_contexto.LancarErro(recusa.mensagem());
+    }
+}
+
+// Where a refusal leaves the boxes and the focus (by default the box left keeps it).
+void PaginaContagem::aoRecusar(RegrasContagem::Regra regra)
+{
+    using Regra = RegrasContagem::Regra;
+    switch (regra) {
+    case Regra::EnderecoForaDoInventario:
+        EdtLocalizacao->clear();
+        devolverFoco(EdtLocalizacao);
+        break;
+    case Regra::PickingDeOutroProduto:
+    case Regra::SemLocalizacao:
+        devolverFoco(EdtLocalizacao);
+        break;
+    case Regra::LoteSemProduto:
+        devolverFoco(EdtCodigo);
+        break;
+    case Regra::ItemConferido:
+        LimparCamposContagem();
+        break;
+    default:
+        break;
+    }
+}
 
 // ---------------------------------------------------------------- leaving the boxes
 
@@ -78,32 +91,15 @@ void PaginaContagem::ValidarProdutoContagem()
     const QString texto = EdtCodigo->text().trimmed();
     m_produtoConsultado = QString();
     m_enderecoConsultado = QString();
+    m_produto.reset();
     EdtProduto->clear();
     EdtFabricante->clear();
-    vQryProduto = TInventario::PesquisarProdutoContagem(texto, texto);
-    if (vQryProduto.IsEmpty())
-        m_contexto.LancarErro(QStringLiteral("Código de Produto inválido."));
-    // Digits that are one product's code and another's bar code: the code wins.
-    bool numero = false;
-    const qint64 codigo = texto.toLongLong(&numero);
-    vQryProduto.First();
-    while (numero && !vQryProduto.Eof() && vQryProduto.AsInt64(QStringLiteral("cdProduto")) != codigo)
-        vQryProduto.Next();
-    if (vQryProduto.Eof())
-        vQryProduto.First();
-    EdtProduto->setText(vQryProduto.AsString(QStringLiteral("NmProduto")));
-    EdtFabricante->setText(vQryProduto.AsString(QStringLiteral("nmFabricante")));
-
-    const int tipo = m_contexto.TipoInventario();
-    if (m_contexto.Modo() == Contagem && InventarioCodigos::EscopoDeProduto(tipo)) {
-        const QString achado = vQryProduto.AsString(QStringLiteral("cdProduto"));
-        const LeitorContagens itens(m_contexto.Itens());
-        bool noInventario = false;
-        for (int i = 0; i < itens.cds.RecordCount() && !noInventario; ++i)
-            noInventario = itens.texto(i, itens.produto) == achado;
-        if (!noInventario)
-            m_contexto.LancarErro(QStringLiteral("Produto não faz parte deste inventário."));
-    }
+    conferir([&](RegrasContagem &regras) {
+        m_produto = regras.Produto(texto);
+        EdtProduto->setText(m_produto->nome);
+        EdtFabricante->setText(m_produto->fabricante);
+        regras.NoInventario(*m_produto);
+    });
     m_produtoConsultado = texto;
 }
 
@@ -111,23 +107,10 @@ void PaginaContagem::ValidarProdutoContagem()
 void PaginaContagem::ConsultarLocalizacao()
 {
     const QString local = localizacao();
-    const QString produto = textoProduto();
     m_enderecoConsultado = QString();
-    vQryEndereco = TInventario::PesquisarLocalizacaoContagem(produto, local);
-    if (vQryEndereco.IsEmpty())
-        m_contexto.LancarErro(QStringLiteral("Localização(Endereço) não arquivada..."));
-    if (m_contexto.TipoInventario() == 2 && !m_contexto.EnderecoNoEscopo(local)) {
-        EdtLocalizacao->clear();
-        devolverFoco(EdtLocalizacao);
-        m_contexto.LancarErro(QStringLiteral("Esta localização(Endereço) não faz parte deste inventário!"));
-    }
-    vQryEndereco.First();
-    if (vQryEndereco.AsString(QStringLiteral("Tipo")).toUpper() == QStringLiteral("PICKING") && temProduto()
-        && vQryProduto.AsString(QStringLiteral("NmEndereco")) != local) {
-        devolverFoco(EdtLocalizacao);
-        m_contexto.LancarErro(QStringLiteral("Endereço inválido!\nO endereço de picking informado não pertence ao produto selecionado!"));
-    }
-    m_enderecoConsultado = produto + u'|' + local;
+    vQryEndereco = ResultSet();
+    conferir([&](RegrasContagem &regras) { vQryEndereco = regras.Endereco(local, temProduto() ? &*m_produto : nullptr); });
+    m_enderecoConsultado = textoProduto() + u'|' + local;
 }
 
 // "Localização": the checks, then the first lot found there fills lot and dates.
@@ -163,89 +146,31 @@ void PaginaContagem::SairLote()
 void PaginaContagem::ValidarLoteContagem(bool comDatas)
 {
     const bool comCodigo = !EdtCodigo->text().trimmed().isEmpty();
-    const bool comLocal = !localizacao().isEmpty();
+    const QString local = localizacao();
     const QString oLote = lote();
-    if (comCodigo && comLocal) {
-        const bool semLote = oLote.isEmpty();
-        if (semLote && !estoqueSemLote())
-            m_contexto.LancarErro(QStringLiteral("Lote inválido!"));
-        // Stock kept without lot has no dates either.
-        if (comDatas && !semLote)
-            validarDatas();
-        if (EdtQtdContagem->text().toInt() > 0 && palletComOutroLote(oLote))
-            m_contexto.LancarErro(QStringLiteral("Movimentação inválida!\n"
-                                           "Não é permitido inserir dois Lotes diferentes do mesmo produto num único Pallet"));
-    } else if (!comCodigo) {
-        if (!comLocal) {
-            devolverFoco(EdtLocalizacao);
-            m_contexto.LancarErro(QStringLiteral("Localização inválida!"));
+    conferir([&](RegrasContagem &regras) {
+        if (comCodigo && !local.isEmpty()) {
+            regras.Lote(textoProduto(), local, oLote);
+            // Stock kept without lot has no dates either.
+            if (comDatas && !oLote.isEmpty())
+                regras.Datas(dataDe(EdtDtFabricacao), dataDe(EdtDtVencimento));
+            ContagemPendente linha;
+            linha.CodProduto = codigoProduto();
+            linha.Localizacao = local;
+            linha.Lote = oLote;
+            linha.QtdContagem = EdtQtdContagem->text().toInt();
+            regras.Pallet(linha, tipoEndereco(), listaPendente());
+        } else if (!comCodigo) {
+            regras.SemProduto(local, oLote);
         }
-        if (!oLote.isEmpty()) {
-            devolverFoco(EdtCodigo);
-            m_contexto.LancarErro(QStringLiteral("Operação inválida!\nInforme o produto antes de informar o lote."));
-        }
-    }
-    if (itemConferido(oLote)) {
-        LimparCamposContagem();
-        m_contexto.LancarErro(QStringLiteral("Item já conferido!\nEste item já foi finalizado e não pode ser contado novamente!"));
-    }
+        regras.NaoConferido(codigoProduto(), local, oLote);
+    });
 }
 
-void PaginaContagem::validarDatas()
-{
-    const QDate fabricacao = dataDe(EdtDtFabricacao);
-    const QDate vencimento = dataDe(EdtDtVencimento);
-    if (!fabricacao.isValid() || !vencimento.isValid())
-        m_contexto.LancarErro(QStringLiteral("Data inválida!"));
-    if (fabricacao > QDate::currentDate())
-        m_contexto.LancarErro(QStringLiteral("A Data de Fabricação não pode ser maior que a Data Atual!"));
-    if (fabricacao >= vencimento)
-        m_contexto.LancarErro(QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
-}
-
-// A counted lot of the product on this pallet, other than the typed one, among the items
-// shown or the pending counts.
 // The product's stock at the address kept without lot: counted with the lot left empty.
 bool PaginaContagem::estoqueSemLote() const
 {
-    const ResultSet estoque = TInventario::PesquisarEstoqueContagem(textoProduto(), localizacao());
-    const int lote = estoque.IndiceCampo(QStringLiteral("NmLote"));
-    for (int i = 0; i < estoque.RecordCount(); ++i)
-        if (estoque.ValorEm(i, lote).toString().isEmpty())
-            return true;
-    return false;
-}
-
-bool PaginaContagem::palletComOutroLote(const QString &oLote) const
-{
-    const QString produto = textoProduto();
-    const QString local = localizacao();
-    const LeitorContagens itens(m_contexto.Itens());
-    for (int i = 0; i < itens.cds.RecordCount(); ++i)
-        if (itens.mesmaChave(i, produto, local) && iguaisSemCaixa(itens.texto(i, itens.tipo), Pallet)
-            && itens.inteiro(i, itens.status) != 0 && itens.inteiro(i, itens.quantidade) > 0 && itens.texto(i, itens.lote) != oLote)
-            return true;
-    const LeitorContagens pendentes(GrdContagem->Dados());
-    for (int i = 0; i < pendentes.cds.RecordCount(); ++i)
-        if (pendentes.mesmaChave(i, produto, local) && iguaisSemCaixa(pendentes.texto(i, pendentes.tipo), Pallet)
-            && pendentes.inteiro(i, pendentes.quantidade) > 0 && pendentes.texto(i, pendentes.lote) != oLote)
-            return true;
-    return false;
-}
-
-// An item of the inventory (whatever "Exibir" shows) with this product, address and lot
-// that is already closed.
-bool PaginaContagem::itemConferido(const QString &oLote) const
-{
-    m_contexto.FiltroItensAtivo(false);
-    const auto religar = qScopeGuard([this] { m_contexto.FiltroItensAtivo(true); });
-    const QString produto = textoProduto();
-    const QString local = localizacao();
-    const LeitorContagens itens(m_contexto.Itens());
-    for (int i = 0; i < itens.cds.RecordCount(); ++i)
-        if (itens.mesmaChave(i, produto, local) && itens.texto(i, itens.lote) == oLote && itens.inteiro(i, itens.status) == 2)
-            return true;
-    return false;
+    return RegrasContagem::EstoqueSemLote(TInventario::PesquisarLocalizacaoContagem(textoProduto(), localizacao()));
 }
 
 // ---------------------------------------------------------------- inserting
