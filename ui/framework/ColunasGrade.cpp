@@ -15,9 +15,16 @@ ColunasGrade::ColunasGrade(QTableView *grade, ModeloResultSet *modelo) : QObject
     titulos->setStretchLastSection(true);
     titulos->setMinimumSectionSize(LarguraMinima / 2);
     titulos->viewport()->installEventFilter(this);
-    connect(titulos, &QHeaderView::sectionResized, this, [this](int coluna, int, int largura) {
-        if (!m_aplicando && m_arrastando)
+    // The room the text columns share follows the grid's size.
+    m_grade->installEventFilter(this);
+    m_grade->viewport()->installEventFilter(this);
+    connect(titulos, &QHeaderView::sectionResized, this, [this](int coluna, int antes, int largura) {
+        if (m_aplicando)
+            return;
+        if (m_arrastando)
             colunaArrastada(coluna, largura);
+        else if (antes == 0 || largura == 0) // a column shown or hidden: the room is shared anew
+            Aplicar();
     });
     connect(m_modelo, &ModeloResultSet::dadosNovos, this, &ColunasGrade::Reajustar);
     connect(m_modelo, &ModeloResultSet::estruturaAlterada, this, &ColunasGrade::Aplicar);
@@ -27,6 +34,22 @@ void ColunasGrade::DefinirLargura(const QString &campo, int largura)
 {
     m_fixas.insert(campo.trimmed().toLower(), largura);
     Aplicar();
+}
+
+void ColunasGrade::DefinirCodigos(const QStringList &campos)
+{
+    for (const QString &campo : campos)
+        m_codigos.insert(campo.trimmed().toLower());
+    distribuir();
+}
+
+bool ColunasGrade::Flexivel(int coluna) const
+{
+    const int campo = m_modelo->CampoDaColuna(coluna);
+    if (campo < 0 || m_modelo->EhMarcacao(coluna) || m_modelo->Dados().CampoEm(campo).tipo != TipoCampo::Texto)
+        return false;
+    const QString nome = m_modelo->NomeDaColuna(coluna).toLower();
+    return !m_codigos.contains(nome) && !m_fixas.contains(nome) && !m_usuario.contains(nome);
 }
 
 QString ColunasGrade::NomePreferencias() const
@@ -61,9 +84,16 @@ int ColunasGrade::larguraDoConteudo(int coluna) const
 void ColunasGrade::Aplicar()
 {
     lerPreferencias();
-    const bool reajustar = m_reajustar;
+    // Sized on titles alone, the columns fit again once there is content to measure.
+    const int linhas = m_modelo->rowCount();
+    const bool reajustar = m_reajustar || (m_ajustadaSemLinhas && linhas > 0);
+    if (reajustar)
+        m_ajustadaSemLinhas = linhas == 0;
     m_reajustar = false;
-    m_aplicando = true;
+    // Rows added or shown since: numbers and codes widen to what is in view (a shown grid
+    // measures only the rows in view).
+    const bool crescer = !reajustar && linhas != m_linhasMedidas && m_grade->isVisible();
+    m_linhasMedidas = linhas;
     for (int c = 0; c < m_modelo->columnCount(); ++c) {
         const QString campo = m_modelo->NomeDaColuna(c).toLower();
         int largura;
@@ -72,13 +102,68 @@ void ColunasGrade::Aplicar()
         else if (const auto f = m_fixas.constFind(campo); f != m_fixas.constEnd())
             largura = *f;
         else if (!reajustar && m_larguras.contains(campo))
-            largura = m_larguras.value(campo);
+            largura = crescer && !m_grade->isColumnHidden(c) && !Flexivel(c)
+                          ? qMax(m_larguras.value(campo), larguraDoConteudo(c))
+                          : m_larguras.value(campo);
         else if (m_grade->isColumnHidden(c))
             continue;
         else
             largura = larguraDoConteudo(c);
         m_larguras.insert(campo, largura);
-        m_grade->setColumnWidth(c, largura);
+    }
+    distribuir();
+}
+
+void ColunasGrade::distribuir()
+{
+    if (m_arrastando || !m_modelo)
+        return;
+    struct Texto
+    {
+        int coluna, pedida, piso;
+    };
+    QList<Texto> textos;
+    int fixas = 0;
+    int pedidas = 0;
+    int pisos = 0;
+    const QHeaderView *titulos = m_grade->horizontalHeader();
+    // Until the grid is shown its viewport has no size of its own: every column as asked.
+    const bool medir = m_grade->isVisible();
+    for (int c = 0; c < m_modelo->columnCount(); ++c) {
+        if (m_grade->isColumnHidden(c))
+            continue;
+        const auto pedida = m_larguras.constFind(m_modelo->NomeDaColuna(c).toLower());
+        if (pedida == m_larguras.constEnd())
+            continue;
+        if (medir && Flexivel(c)) {
+            const int piso = qMin(*pedida, qMax(LarguraMinima, titulos->sectionSizeHint(c)));
+            textos.append({c, *pedida, piso});
+            pedidas += *pedida;
+            pisos += piso;
+        } else {
+            fixas += *pedida;
+        }
+    }
+    const int sobra = m_grade->viewport()->width() - fixas;
+    m_aplicando = true;
+    for (int c = 0; c < m_modelo->columnCount(); ++c) {
+        const auto pedida = m_larguras.constFind(m_modelo->NomeDaColuna(c).toLower());
+        if (!m_grade->isColumnHidden(c) && pedida != m_larguras.constEnd())
+            m_grade->setColumnWidth(c, *pedida);
+    }
+    if (!textos.isEmpty() && pedidas > 0) {
+        // Room to spare: each text column grows by its share; too little: each gives way in
+        // proportion to what it can give, down to its floor.
+        const int falta = pedidas - qMax(sobra, pisos);
+        const int cedivel = pedidas - pisos;
+        for (const Texto &t : std::as_const(textos)) {
+            int largura = t.pedida;
+            if (falta < 0)
+                largura += static_cast<int>(qint64(-falta) * t.pedida / pedidas);
+            else if (cedivel > 0)
+                largura -= static_cast<int>(qint64(falta) * (t.pedida - t.piso) / cedivel);
+            m_grade->setColumnWidth(t.coluna, largura);
+        }
     }
     m_aplicando = false;
 }
@@ -105,6 +190,11 @@ void ColunasGrade::colunaArrastada(int coluna, int largura)
 
 bool ColunasGrade::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == m_grade || objeto == m_grade->viewport()) {
+        if ((evento->type() == QEvent::Resize && objeto == m_grade->viewport()) || (evento->type() == QEvent::Show && objeto == m_grade))
+            distribuir();
+        return QObject::eventFilter(objeto, evento);
+    }
     switch (evento->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: // a double click on a divider fits the column: the user's choice too
@@ -112,9 +202,12 @@ bool ColunasGrade::eventFilter(QObject *objeto, QEvent *evento)
         break;
     case QEvent::MouseButtonRelease:
         m_arrastando = false;
-        if (m_arrastou && !m_grade->objectName().isEmpty()) {
+        if (m_arrastou) {
             m_arrastou = false;
-            PreferenciasEstacao::GravarLarguras(NomePreferencias(), m_usuario);
+            if (!m_grade->objectName().isEmpty())
+                PreferenciasEstacao::GravarLarguras(NomePreferencias(), m_usuario);
+            // The other text columns take up the room the dragged one gave or took.
+            distribuir();
         }
         break;
     default:
