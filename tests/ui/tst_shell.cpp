@@ -699,6 +699,13 @@ private Q_SLOTS:
             const QWidget *canto = m_principal->menuBar()->cornerWidget(Qt::TopRightCorner);
             return canto && canto->isVisible();
         };
+        // Another window stays open beside it, at its own size.
+        m_principal->RegistrarJanela(QStringLiteral("Outra"), [] {
+            auto *janela = new TfrmFilha({aNovo});
+            janela->resize(300, 200);
+            return janela;
+        });
+        auto *outra = qobject_cast<QMdiSubWindow *>(m_principal->AbrirUnica(QStringLiteral("Outra"), false)->parentWidget());
         QMdiSubWindow *moldura = abrir();
         moldura->setGeometry(30, 20, 600, 400);
         const QRect normal = moldura->geometry();
@@ -713,6 +720,7 @@ private Q_SLOTS:
             QVERIFY(moldura->widget()->width() >= area->viewport()->width() - 4);
             QVERIFY(botoesNoMenu());
             QCOMPARE(area->activeSubWindow(), moldura);
+            QVERIFY(!outra->isMaximized());
             moldura->close();
         }
 

@@ -70,8 +70,10 @@ private:
     void fotografar(const char *nome)
     {
         QApplication::processEvents();
-        const QString arquivo = QDir(QStringLiteral(ARVIO_SAIDA_TESTES))
-                                    .filePath(QString::fromLatin1(nome) + u'-' + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png"));
+        QString arquivo = QString::fromLatin1(nome);
+        if (QTest::currentDataTag())
+            arquivo += u'-' + QString::fromLatin1(QTest::currentDataTag());
+        arquivo = QDir(QStringLiteral(ARVIO_SAIDA_TESTES)).filePath(arquivo + QStringLiteral(".png"));
         QVERIFY(m_principal->grab().save(arquivo));
     }
 
@@ -122,6 +124,25 @@ private Q_SLOTS:
         m_acesso.reset();
         DesinstalarModulos();
         m_amb.reset();
+    }
+
+    // Closed maximised, the workbench opens again maximised, filling the frame's client area.
+    void reabreMaximizada()
+    {
+        TFrmInventario &j = bancadaMaximizada(QSize(1280, 800), Geografico);
+        QMdiArea *area = m_principal->AreaFilhas();
+        qobject_cast<QMdiSubWindow *>(j.parentWidget())->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_principal->InstanciaUnica(QStringLiteral("TFrmInventario")));
+        m_principal->AbrirInventario(Prioritario);
+        QApplication::processEvents();
+        auto *moldura = area->activeSubWindow();
+        QVERIFY(moldura);
+        QCOMPARE(moldura->widget()->windowTitle(), QStringLiteral("Inventário - Prioritário"));
+        QVERIFY(moldura->isMaximized());
+        QCOMPARE(moldura->geometry(), area->viewport()->rect());
+        QVERIFY(moldura->widget()->width() >= area->viewport()->width() - 4);
+        fotografar("bancada-reaberta");
     }
 
     void itens_data()

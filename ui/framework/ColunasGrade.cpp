@@ -4,6 +4,7 @@
 #include "PreferenciasEstacao.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QTableView>
@@ -77,7 +78,13 @@ int ColunasGrade::larguraDoConteudo(int coluna) const
 {
     // The header samples a bounded number of rows, so long lists cost no more than short ones.
     const QAbstractItemView *vista = m_grade; // the table's own is not public
-    const int conteudo = qMax(m_grade->horizontalHeader()->sectionSizeHint(coluna), vista->sizeHintForColumn(coluna));
+    // Room for the selected row, which grids may draw in bold.
+    QFont negrito = m_grade->font();
+    negrito.setBold(true);
+    const int celulas = vista->sizeHintForColumn(coluna);
+    const int emNegrito = static_cast<int>(qint64(celulas) * QFontMetrics(negrito).averageCharWidth()
+                                           / qMax(1, m_grade->fontMetrics().averageCharWidth()));
+    const int conteudo = qMax(m_grade->horizontalHeader()->sectionSizeHint(coluna), emNegrito);
     return qBound(LarguraMinima, conteudo + 4, LarguraMaxima);
 }
 
@@ -114,55 +121,70 @@ void ColunasGrade::Aplicar()
     distribuir();
 }
 
+bool ColunasGrade::mantidaEmVista(int coluna) const
+{
+    if (Flexivel(coluna))
+        return false;
+    const int campo = m_modelo->CampoDaColuna(coluna);
+    const TipoCampo tipo = m_modelo->Dados().CampoEm(campo).tipo;
+    return m_codigos.contains(m_modelo->NomeDaColuna(coluna).toLower()) || tipo == TipoCampo::Inteiro
+           || tipo == TipoCampo::Inteiro64 || tipo == TipoCampo::Decimal || tipo == TipoCampo::Moeda;
+}
+
 void ColunasGrade::distribuir()
 {
     if (m_arrastando || !m_modelo)
         return;
-    struct Texto
+    struct Coluna
     {
         int coluna, pedida, piso;
+        bool texto;
     };
-    QList<Texto> textos;
-    int fixas = 0;
-    int pedidas = 0;
-    int pisos = 0;
+    QList<Coluna> colunas; // in the order shown
+    int total = 0;
+    qsizetype ultimaMantida = -1;
     const QHeaderView *titulos = m_grade->horizontalHeader();
-    // Until the grid is shown its viewport has no size of its own: every column as asked.
-    const bool medir = m_grade->isVisible();
-    for (int c = 0; c < m_modelo->columnCount(); ++c) {
+    for (int v = 0; v < titulos->count(); ++v) {
+        const int c = titulos->logicalIndex(v);
         if (m_grade->isColumnHidden(c))
             continue;
         const auto pedida = m_larguras.constFind(m_modelo->NomeDaColuna(c).toLower());
         if (pedida == m_larguras.constEnd())
             continue;
-        if (medir && Flexivel(c)) {
-            const int piso = qMin(*pedida, qMax(LarguraMinima, titulos->sectionSizeHint(c)));
-            textos.append({c, *pedida, piso});
-            pedidas += *pedida;
-            pisos += piso;
-        } else {
-            fixas += *pedida;
-        }
+        const bool texto = Flexivel(c);
+        colunas.append({c, *pedida, texto ? qMin(*pedida, qMax(LarguraMinima, titulos->sectionSizeHint(c))) : *pedida, texto});
+        total += *pedida;
+        if (mantidaEmVista(c))
+            ultimaMantida = colunas.size() - 1;
     }
-    const int sobra = m_grade->viewport()->width() - fixas;
+    // Until the grid is shown its viewport has no size of its own: every column as asked.
+    const int vista = m_grade->isVisible() ? m_grade->viewport()->width() : total;
     m_aplicando = true;
-    for (int c = 0; c < m_modelo->columnCount(); ++c) {
-        const auto pedida = m_larguras.constFind(m_modelo->NomeDaColuna(c).toLower());
-        if (!m_grade->isColumnHidden(c) && pedida != m_larguras.constEnd())
-            m_grade->setColumnWidth(c, *pedida);
-    }
-    if (!textos.isEmpty() && pedidas > 0) {
-        // Room to spare: each text column grows by its share; too little: each gives way in
-        // proportion to what it can give, down to its floor.
-        const int falta = pedidas - qMax(sobra, pisos);
+    if (total <= vista) {
+        // Room to spare: each text column grows by its share.
+        int textos = 0;
+        for (const Coluna &c : std::as_const(colunas))
+            textos += c.texto ? c.pedida : 0;
+        for (const Coluna &c : std::as_const(colunas))
+            m_grade->setColumnWidth(c.coluna, c.texto && textos > 0 ? c.pedida + static_cast<int>(qint64(vista - total) * c.pedida / textos)
+                                                                   : c.pedida);
+    } else {
+        // Too little: the columns up to the last number or code must fit; the text columns
+        // among them give way in proportion to what each can give, down to its floor.
+        int fixas = 0, pedidas = 0, pisos = 0;
+        for (qsizetype i = 0; i <= ultimaMantida; ++i) {
+            const Coluna &c = colunas.at(i);
+            (c.texto ? pedidas : fixas) += c.pedida;
+            pisos += c.texto ? c.piso : 0;
+        }
+        const int falta = pedidas - qMax(vista - fixas, pisos);
         const int cedivel = pedidas - pisos;
-        for (const Texto &t : std::as_const(textos)) {
-            int largura = t.pedida;
-            if (falta < 0)
-                largura += static_cast<int>(qint64(-falta) * t.pedida / pedidas);
-            else if (cedivel > 0)
-                largura -= static_cast<int>(qint64(falta) * (t.pedida - t.piso) / cedivel);
-            m_grade->setColumnWidth(t.coluna, largura);
+        for (qsizetype i = 0; i < colunas.size(); ++i) {
+            const Coluna &c = colunas.at(i);
+            int largura = c.pedida;
+            if (c.texto && i <= ultimaMantida && falta > 0 && cedivel > 0)
+                largura -= static_cast<int>((qint64(falta) * (c.pedida - c.piso) + cedivel - 1) / cedivel); // rounded up: all fits
+            m_grade->setColumnWidth(c.coluna, largura);
         }
     }
     m_aplicando = false;

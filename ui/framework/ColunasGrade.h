@@ -15,9 +15,9 @@ class QTableView;
 //   floor and a cap; a grid sized while it had no rows sizes again when rows arrive, and
 //   numbers and codes widen when added rows need it;
 // - numbers, dates and codes keep that width; text columns share the room the others leave
-//   in the viewport: they stretch when there is room and give way (down to their title's
-//   width) when there is not, so the numbers stay in view; a cut text is elided and the
-//   grid shows it whole in a tool tip;
+//   in the viewport: they stretch when there is room and, when there is not, those before
+//   the last number or code give way (down to their title's width) so that it stays in
+//   view; a cut text is elided and the grid shows it whole in a tool tip;
 // - filtering and sorting keep the widths;
 // - a width set by code (DefinirLargura) stands for that field;
 // - a width the user drags stands above both and is remembered per station, by window and
@@ -54,6 +54,8 @@ private:
     void lerPreferencias();
     void colunaArrastada(int coluna, int largura);
     void distribuir();
+    // A number or a code: the room is shared so that it stays in view.
+    bool mantidaEmVista(int coluna) const;
 
     QTableView *m_grade;
     QPointer<ModeloResultSet> m_modelo; // may be another grid's, and go first
