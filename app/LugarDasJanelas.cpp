@@ -28,6 +28,12 @@ void LugarDasJanelas::Colocar(QMdiSubWindow *moldura, QSize pDesenhado)
     QWidget *janela = moldura->widget();
     if (!janela)
         return;
+    // With another window maximised, the area shows this one maximised as it activates it:
+    // placed as it stands, it would keep the maximised state (no frame, its controls in the
+    // menu bar) at the size given here. It is placed at its normal size, then maximised.
+    const bool maximizadaPelaArea = moldura->isMaximized();
+    if (maximizadaPelaArea)
+        moldura->showNormal();
     const QRect area = m_area->viewport()->rect();
     const PreferenciasEstacao::Geometria lembrada = PreferenciasEstacao::LerJanela(Nome(janela));
     QRect alvo;
@@ -47,7 +53,7 @@ void LugarDasJanelas::Colocar(QMdiSubWindow *moldura, QSize pDesenhado)
     moldura->setGeometry(alvo);
     moldura->setProperty(GeometriaNormal, alvo);
     moldura->installEventFilter(this);
-    if (lembrada.maximizada)
+    if (lembrada.maximizada || maximizadaPelaArea)
         moldura->showMaximized();
 }
 

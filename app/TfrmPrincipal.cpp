@@ -27,6 +27,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *pai) : TfrmPadraoPrincipal(pai)
     mnuConfiguracao->menuAction()->setVisible(false);
 }
 
+// Every entry carries an Alt letter of its own within its menu (the "&" of its caption).
 void TfrmPrincipal::criarMenus()
 {
     const auto unica = [this](const QString &classe, bool comAcesso) {
@@ -35,12 +36,44 @@ void TfrmPrincipal::criarMenus()
     const auto acao = [this](const QString &classe) { return [this, classe] { ExecutarAcao(classe); }; };
 
     QMenu *cadastro = AdicionarMenu(QStringLiteral("Ca&dastro"), QStringLiteral("mnuCadastro"));
-    ItemJanela(cadastro, QStringLiteral("Histórico de Divergências"), QStringLiteral("mniHistoricoDivergencia"),
+    ItemJanela(cadastro, QStringLiteral("&Histórico de Divergências"), QStringLiteral("mniHistoricoDivergencia"),
                QStringLiteral("TFrmHistoricoDivergencia"), unica(QStringLiteral("TFrmHistoricoDivergencia"), false));
-    ItemJanela(cadastro, QStringLiteral("Anállise de Processos em B.D."), QStringLiteral("mniAnaliseBancoDados"),
+    ItemJanela(cadastro, QStringLiteral("&Anállise de Processos em B.D."), QStringLiteral("mniAnaliseBancoDados"),
                QStringLiteral("TFrmAnaliseBancoDados"), unica(QStringLiteral("TFrmAnaliseBancoDados"), false))
         ->setVisible(false);
 
+    criarMenuInventario();
+
+    QMenu *relatorios = AdicionarMenu(QStringLiteral("&Relatórios"), QStringLiteral("mnuRelatorios"));
+    ItemJanela(relatorios, QStringLiteral("&Analise de Ajuste de Inventário"), QStringLiteral("mniAnaliseAjuste"),
+               QStringLiteral("TFrmRelatorioInvAnaliseAjuste"), unica(QStringLiteral("TFrmRelatorioInvAnaliseAjuste"), false));
+    ItemJanela(relatorios, QStringLiteral("A&nalise de Inventários"), QStringLiteral("mniAnaliseInventarios"),
+               QStringLiteral("TFrmInventarioAnalise"), unica(QStringLiteral("TFrmInventarioAnalise"), false));
+    QMenu *checkList = relatorios->addMenu(QStringLiteral("&CheckList Estoque"));
+    checkList->setObjectName(QStringLiteral("mnuCheckListEstoque"));
+    ItemJanela(checkList, QStringLiteral("&Consultar/Finalizar"), QStringLiteral("mniCheckListConsultar"),
+               QStringLiteral("TFrmRelCheckListConsulta"), unica(QStringLiteral("TFrmRelCheckListConsulta"), false));
+    ItemJanela(checkList, QStringLiteral("&Análise de Resultado"), QStringLiteral("mniCheckListAnalise"),
+               QStringLiteral("TFrmCheckListAnalise"), unica(QStringLiteral("TFrmCheckListAnalise"), false));
+    ItemJanela(relatorios, QStringLiteral("&Endereços Pendentes"), QStringLiteral("mniEnderecosPendentes"),
+               QStringLiteral("TFrmRelEnderecoPendente"), acao(QStringLiteral("TFrmRelEnderecoPendente")));
+    QMenu *estoque = relatorios->addMenu(QStringLiteral("E&stoque"));
+    estoque->setObjectName(QStringLiteral("mnuEstoque"));
+    ItemJanela(estoque, QStringLiteral("&Localização"), QStringLiteral("mniEstoqueLocalizacao"),
+               QStringLiteral("TFrmRelEstoqueLocalizacao"), unica(QStringLiteral("TFrmRelEstoqueLocalizacao"), false));
+    ItemJanela(estoque, QStringLiteral("L&ote"), QStringLiteral("mniEstoqueLote"), QStringLiteral("TFrmRelEstoqueLote"),
+               unica(QStringLiteral("TFrmRelEstoqueLote"), false));
+    ItemJanela(estoque, QStringLiteral("&Produto"), QStringLiteral("mniEstoqueProduto"), QStringLiteral("TFrmRelEstoqueProduto"),
+               unica(QStringLiteral("TFrmRelEstoqueProduto"), false));
+    ItemJanela(relatorios, QStringLiteral("&Inventários"), QStringLiteral("mniInventarios"),
+               QStringLiteral("TFrmRelInventarioResumo"), unica(QStringLiteral("TFrmRelInventarioResumo"), true));
+    ItemJanela(relatorios, QStringLiteral("&Lista de Endereços"), QStringLiteral("mniListaEnderecos"),
+               QStringLiteral("TFrmQrpListaEndereco"), acao(QStringLiteral("TFrmQrpListaEndereco")));
+}
+
+// "&Inventário": the four kinds of the workbench, then "Contagem". Letters in use: e, D, G, P, C.
+void TfrmPrincipal::criarMenuInventario()
+{
     QMenu *inventario = AdicionarMenu(QStringLiteral("&Inventário"), QStringLiteral("mnuInventario"));
     const bool naEstacao = contagemNaEstacao();
     const struct
@@ -49,55 +82,29 @@ void TfrmPrincipal::criarMenus()
         const char *nome;
         TTipoInventario tipo;
         bool visivel;
-    } tipos[] = {{"Geral", "mniGeral", Geral, false},
-                 {"Diário", "mniDiario", Diario, true},
-                 {"Geográfico", "mniGeografico", Geografico, true},
-                 {"Prioritário", "mniPrioritario", Prioritario, true}};
+    } tipos[] = {{"G&eral", "mniGeral", Geral, false},
+                 {"&Diário", "mniDiario", Diario, true},
+                 {"&Geográfico", "mniGeografico", Geografico, true},
+                 {"&Prioritário", "mniPrioritario", Prioritario, true}};
     for (const auto &t : tipos) {
         const TTipoInventario tipo = t.tipo;
         ItemJanela(inventario, QString::fromUtf8(t.texto), QString::fromUtf8(t.nome), classeInventario(),
                    [this, tipo] { AbrirInventario(tipo); })
             ->setVisible(t.visivel || (naEstacao && tipo == Geral));
     }
+    const QString contagem = QStringLiteral("&Contagem");
     if (naEstacao) {
-        ItemJanela(inventario, QStringLiteral("Contagem"), QStringLiteral("mniContagem"), classeInventario(),
-                   [this] { AbrirInventario(Contagem); });
+        ItemJanela(inventario, contagem, QStringLiteral("mniContagem"), classeInventario(), [this] { AbrirInventario(Contagem); });
     } else {
-        QAction *contagem = inventario->addAction(QStringLiteral("Contagem"));
-        contagem->setObjectName(QStringLiteral("mniContagem"));
-        contagem->setVisible(false);
-        connect(contagem, &QAction::triggered, this, [this] {
-            MostrarContagemNoColetor(this);
-        });
+        // Sends the user to the collector; shown where the counting web service runs, as the
+        // message then carries its address and QR code.
+        QAction *item = inventario->addAction(contagem);
+        item->setObjectName(QStringLiteral("mniContagem"));
+        item->setVisible(ColetorConfigurado());
+        connect(item, &QAction::triggered, this, [this] { MostrarContagemNoColetor(this); });
     }
-    ItemJanela(inventario, QStringLiteral("Contagem Cíclica"), QStringLiteral("mniContagemCiclica"),
+    ItemJanela(inventario, QStringLiteral("Contagem Cíc&lica"), QStringLiteral("mniContagemCiclica"),
                QStringLiteral("TFrmContagemCiclica"), unica(QStringLiteral("TFrmContagemCiclica"), true));
-
-    QMenu *relatorios = AdicionarMenu(QStringLiteral("&Relatórios"), QStringLiteral("mnuRelatorios"));
-    ItemJanela(relatorios, QStringLiteral("Analise de Ajuste de Inventário"), QStringLiteral("mniAnaliseAjuste"),
-               QStringLiteral("TFrmRelatorioInvAnaliseAjuste"), unica(QStringLiteral("TFrmRelatorioInvAnaliseAjuste"), false));
-    ItemJanela(relatorios, QStringLiteral("Analise de Inventários"), QStringLiteral("mniAnaliseInventarios"),
-               QStringLiteral("TFrmInventarioAnalise"), unica(QStringLiteral("TFrmInventarioAnalise"), false));
-    QMenu *checkList = relatorios->addMenu(QStringLiteral("CheckList Estoque"));
-    checkList->setObjectName(QStringLiteral("mnuCheckListEstoque"));
-    ItemJanela(checkList, QStringLiteral("Consultar/Finalizar"), QStringLiteral("mniCheckListConsultar"),
-               QStringLiteral("TFrmRelCheckListConsulta"), unica(QStringLiteral("TFrmRelCheckListConsulta"), false));
-    ItemJanela(checkList, QStringLiteral("Análise de Resultado"), QStringLiteral("mniCheckListAnalise"),
-               QStringLiteral("TFrmCheckListAnalise"), unica(QStringLiteral("TFrmCheckListAnalise"), false));
-    ItemJanela(relatorios, QStringLiteral("Endereços Pendentes"), QStringLiteral("mniEnderecosPendentes"),
-               QStringLiteral("TFrmRelEnderecoPendente"), acao(QStringLiteral("TFrmRelEnderecoPendente")));
-    QMenu *estoque = relatorios->addMenu(QStringLiteral("Estoque"));
-    estoque->setObjectName(QStringLiteral("mnuEstoque"));
-    ItemJanela(estoque, QStringLiteral("Localização"), QStringLiteral("mniEstoqueLocalizacao"),
-               QStringLiteral("TFrmRelEstoqueLocalizacao"), unica(QStringLiteral("TFrmRelEstoqueLocalizacao"), false));
-    ItemJanela(estoque, QStringLiteral("Lote"), QStringLiteral("mniEstoqueLote"), QStringLiteral("TFrmRelEstoqueLote"),
-               unica(QStringLiteral("TFrmRelEstoqueLote"), false));
-    ItemJanela(estoque, QStringLiteral("Produto"), QStringLiteral("mniEstoqueProduto"), QStringLiteral("TFrmRelEstoqueProduto"),
-               unica(QStringLiteral("TFrmRelEstoqueProduto"), false));
-    ItemJanela(relatorios, QStringLiteral("Inventários"), QStringLiteral("mniInventarios"),
-               QStringLiteral("TFrmRelInventarioResumo"), unica(QStringLiteral("TFrmRelInventarioResumo"), true));
-    ItemJanela(relatorios, QStringLiteral("Lista de Endereços"), QStringLiteral("mniListaEnderecos"),
-               QStringLiteral("TFrmQrpListaEndereco"), acao(QStringLiteral("TFrmQrpListaEndereco")));
 }
 
 void TfrmPrincipal::AbrirInventario(TTipoInventario tipo)

@@ -20,6 +20,7 @@ public:
 
 private:
     void criarMenus();
+    void criarMenuInventario();
 
     TTipoInventario FTipoInventario = Geral;
 };

@@ -579,6 +579,52 @@ private Q_SLOTS:
         QCOMPARE(mesma->columnWidth(2), ColunasGrade::LarguraMaxima);
     }
 
+    // In a narrow grid the text columns give way so the numbers after them stay in view, the
+    // cut text shows whole in a tool tip; with room they stretch; a dragged width still wins.
+    void colunasDeTextoCedemAosNumeros()
+    {
+        const QString nome = QStringLiteral("Produto de nome bem comprido, com detalhes da embalagem e do fornecedor");
+        ResultSet r({Campo{QStringLiteral("Codigo"), TipoCampo::Inteiro}, Campo{QStringLiteral("Nome")}, Campo{QStringLiteral("Lote")},
+                     Campo{QStringLiteral("Quantidade"), TipoCampo::Inteiro}, Campo{QStringLiteral("Obs")}});
+        r.AppendRow({123456789, nome, QStringLiteral("LOTE-000123-XYZ"), 1234567, nome});
+        QWidget janela;
+        auto *grade = new GradeResultSet(&janela);
+        grade->setObjectName(QStringLiteral("GrdPolitica"));
+        grade->Colunas().DefinirCodigos({QStringLiteral("Lote")});
+        grade->Carregar(std::move(r));
+        grade->resize(520, 200);
+        janela.show();
+        QCoreApplication::processEvents();
+        const auto direita = [&](int c) { return grade->horizontalHeader()->sectionViewportPosition(c) + grade->columnWidth(c); };
+        const QModelIndex celulaNome = grade->Modelo().index(0, 1);
+        QVERIFY2(direita(3) <= grade->viewport()->width(), qPrintable(QString::number(direita(3))));
+        QVERIFY(grade->DicaDaCelula(grade->Modelo().index(0, 2)).isEmpty()); // the lot, a code, is whole
+        QVERIFY(grade->DicaDaCelula(grade->Modelo().index(0, 3)).isEmpty());
+        QCOMPARE(grade->DicaDaCelula(celulaNome), nome);
+        QVERIFY(grade->columnWidth(1) >= grade->horizontalHeader()->sectionSizeHint(1));
+
+        // Wider: the names stretch to fill the room, the numbers keep their width.
+        const int quantidade = grade->columnWidth(3);
+        grade->resize(1900, 200);
+        QCoreApplication::processEvents();
+        QCOMPARE(grade->columnWidth(3), quantidade);
+        QVERIFY(grade->columnWidth(1) > ColunasGrade::LarguraMaxima);
+        QVERIFY(grade->DicaDaCelula(celulaNome).isEmpty());
+
+        // A width the user dragged wins over the sharing.
+        grade->resize(520, 200);
+        QHeaderView *titulos = grade->horizontalHeader();
+        const QPoint divisa(titulos->sectionViewportPosition(1) + titulos->sectionSize(1) - 1, titulos->height() / 2);
+        QTest::mousePress(titulos->viewport(), Qt::LeftButton, {}, divisa);
+        titulos->resizeSection(1, 400);
+        QTest::mouseRelease(titulos->viewport(), Qt::LeftButton, {}, divisa);
+        QCoreApplication::processEvents();
+        QCOMPARE(grade->columnWidth(1), 400);
+        grade->resize(600, 200);
+        QCoreApplication::processEvents();
+        QCOMPARE(grade->columnWidth(1), 400);
+    }
+
     void marcacaoDesenhadaEInvertida()
     {
         // Solid pictures show exactly where DesenharMarcacao puts them.

@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
@@ -404,7 +406,7 @@ private Q_SLOTS:
             QStringList itens;
             for (QAction *item : m_principal->findChild<QMenu *>(nome)->actions())
                 if (item->isVisible())
-                    itens << item->text();
+                    itens << item->text().remove(u'&');
             return itens;
         };
         QCOMPARE(itensVisiveis(QStringLiteral("mnuInventario")),
@@ -423,6 +425,72 @@ private Q_SLOTS:
         QVERIFY(!m_principal->findChild<QAction *>(QStringLiteral("mniHistoricoDivergencia"))->isEnabled());
         m_principal->findChild<QAction *>(QStringLiteral("mniContagem"))->trigger();
         QCOMPARE(m_roteiro->Textos(), QStringList{QStringLiteral("Realize a Contagem no Módulo Coletor...")});
+    }
+
+    // Every entry of every menu (hidden ones too) and every title of the menu bar has an Alt
+    // letter of its own among its neighbours.
+    void letrasDosMenus_data()
+    {
+        QTest::addColumn<QString>("menu");
+        for (const char *nome : {"", "mnuCadastro", "mnuInventario", "mnuRelatorios", "mnuCheckListEstoque", "mnuEstoque", "mnuSair",
+                                 "mnuConfiguracao"})
+            QTest::newRow(*nome ? nome : "barra de menus") << QString::fromLatin1(nome);
+    }
+    void letrasDosMenus()
+    {
+        QFETCH(QString, menu);
+        const QList<QAction *> itens =
+            menu.isEmpty() ? m_principal->menuBar()->actions() : m_principal->findChild<QMenu *>(menu)->actions();
+        QVERIFY(!itens.isEmpty());
+        QHash<QChar, QString> letras;
+        for (const QAction *item : itens) {
+            if (item->isSeparator())
+                continue;
+            const QString texto = item->text();
+            const int tecla = QKeySequence::mnemonic(texto)[0].key();
+            const QChar letra = tecla ? QChar(tecla).toLower() : QChar();
+            QVERIFY2(!letra.isNull(), qPrintable(texto + QStringLiteral(" sem letra")));
+            QVERIFY2(!letras.contains(letra), qPrintable(texto + QStringLiteral(" repete a letra de ") + letras.value(letra)));
+            letras.insert(letra, texto);
+        }
+    }
+
+    // "Contagem" shows where the counting web service runs: it opens the message with the
+    // collector's address and QR code. Without the service the item stays hidden.
+    void contagemComColetor_data()
+    {
+        QTest::addColumn<bool>("coletor");
+        QTest::newRow("sem coletor") << false;
+        QTest::newRow("com coletor") << true;
+    }
+    void contagemComColetor()
+    {
+        QFETCH(bool, coletor);
+        if (coletor) {
+            QSettings ini(m_amb->pasta() + QStringLiteral("/ArvioWMS.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Coletor/Endereco"), QStringLiteral("192.168.10.5"));
+            ini.setValue(QStringLiteral("Coletor/Porta"), 8085);
+        }
+        m_principal = std::make_unique<TfrmPrincipal>();
+        m_principal->DefinirEncerramento([] {});
+        logado();
+        auto *contagem = m_principal->findChild<QAction *>(QStringLiteral("mniContagem"));
+        QCOMPARE(contagem->isVisible(), coletor);
+        QCOMPARE(contagem->text(), QStringLiteral("&Contagem"));
+        QString endereco;
+        m_roteiro->RoteirizarDialogo([&](QDialog &d) {
+            if (auto *l = d.findChild<QLabel *>(QStringLiteral("lblEnderecoColetor")))
+                endereco = l->text();
+            return int(QDialog::Accepted);
+        });
+        contagem->trigger();
+        if (coletor) {
+            QCOMPARE(endereco, QStringLiteral("http://192.168.10.5:8085/"));
+            QVERIFY(m_roteiro->Textos().isEmpty());
+        } else {
+            QCOMPARE(m_roteiro->Textos(), QStringList{QStringLiteral("Realize a Contagem no Módulo Coletor...")});
+        }
+        QVERIFY(!m_principal->InstanciaUnica(QStringLiteral("TFrmInventario")));
     }
 
     // The master-data windows of this program: their items open them, the reasons only with function 74.
@@ -607,6 +675,66 @@ private Q_SLOTS:
         QVERIFY(!moldura->isMaximized());
         QVERIFY(cliente.contains(moldura->geometry()));
         QCOMPARE(moldura->size(), cliente.size());
+    }
+
+    // A window closed maximised opens maximised inside the frame, filling its client area
+    // with its controls in the menu bar; closed at its own size, it opens as it was.
+    void janelaMaximizadaReabre()
+    {
+        logado();
+        m_principal->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QMdiArea *area = m_principal->AreaFilhas();
+        m_principal->RegistrarJanela(QStringLiteral("Media"), [] {
+            auto *janela = new TfrmFilha({aPesquisar});
+            janela->resize(600, 400);
+            return janela;
+        });
+        const auto abrir = [&]() -> QMdiSubWindow * {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            auto *moldura = qobject_cast<QMdiSubWindow *>(m_principal->AbrirUnica(QStringLiteral("Media"), false)->parentWidget());
+            QCoreApplication::processEvents();
+            return moldura;
+        };
+        const auto botoesNoMenu = [&] {
+            const QWidget *canto = m_principal->menuBar()->cornerWidget(Qt::TopRightCorner);
+            return canto && canto->isVisible();
+        };
+        // Another window stays open beside it, at its own size.
+        m_principal->RegistrarJanela(QStringLiteral("Outra"), [] {
+            auto *janela = new TfrmFilha({aNovo});
+            janela->resize(300, 200);
+            return janela;
+        });
+        auto *outra = qobject_cast<QMdiSubWindow *>(m_principal->AbrirUnica(QStringLiteral("Outra"), false)->parentWidget());
+        QMdiSubWindow *moldura = abrir();
+        moldura->setGeometry(30, 20, 600, 400);
+        const QRect normal = moldura->geometry();
+        moldura->showMaximized();
+        QCoreApplication::processEvents();
+        moldura->close();
+
+        for (int vez = 0; vez < 2; ++vez) {
+            moldura = abrir();
+            QVERIFY(moldura->isMaximized());
+            QCOMPARE(moldura->geometry(), area->viewport()->rect());
+            QVERIFY(moldura->widget()->width() >= area->viewport()->width() - 4);
+            QVERIFY(botoesNoMenu());
+            QCOMPARE(area->activeSubWindow(), moldura);
+            QVERIFY(!outra->isMaximized());
+            moldura->close();
+        }
+
+        // Restored and closed: back at its own place and size, with its frame.
+        moldura = abrir();
+        moldura->showNormal();
+        QCoreApplication::processEvents();
+        QCOMPARE(moldura->geometry(), normal);
+        moldura->close();
+        moldura = abrir();
+        QVERIFY(!moldura->isMaximized());
+        QCOMPARE(moldura->geometry(), normal);
+        QVERIFY(!botoesNoMenu());
     }
 
     // A window that gives itself a size opens at that size, not shrunk to its preferred one.

@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 const QList<QPixmap> &FigurasMarcacao()
 {
@@ -137,4 +139,36 @@ void GradeResultSet::keyPressEvent(QKeyEvent *evento)
         return;
     }
     QTableView::keyPressEvent(evento);
+}
+
+QString GradeResultSet::DicaDaCelula(const QModelIndex &indice) const
+{
+    if (!indice.isValid() || m_modelo->EhMarcacao(indice.column()))
+        return QString();
+    const QString texto = indice.data(Qt::DisplayRole).toString();
+    if (texto.isEmpty())
+        return QString();
+    const QVariant fonte = indice.data(Qt::FontRole);
+    // Bold as the selected row may be drawn, so a text that fits only in plain letters counts as cut.
+    QFont medida = fonte.isValid() ? fonte.value<QFont>() : font();
+    medida.setBold(true);
+    // The room the item view leaves around a cell's text.
+    const int margem = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    if (QFontMetrics(medida).horizontalAdvance(texto) + margem <= columnWidth(indice.column()))
+        return QString();
+    return texto;
+}
+
+bool GradeResultSet::viewportEvent(QEvent *evento)
+{
+    if (evento->type() == QEvent::ToolTip) {
+        const auto *ajuda = static_cast<QHelpEvent *>(evento);
+        const QModelIndex indice = indexAt(ajuda->pos());
+        const QString dica = DicaDaCelula(indice);
+        if (!dica.isEmpty()) {
+            QToolTip::showText(ajuda->globalPos(), dica, viewport(), visualRect(indice));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(evento);
 }

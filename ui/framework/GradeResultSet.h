@@ -37,7 +37,8 @@ public:
 // - a click on a column title makes that field the first sort key (OrdenarColuna);
 // - the selected row is the set's current row, and follows it after every reload;
 // - mark columns are drawn and toggled by DelegadoMarcacao;
-// - a double click or Enter on a row emits escolhido().
+// - a double click or Enter on a row emits escolhido();
+// - a cell too narrow for its text shows it elided, and whole in a tool tip.
 class GradeResultSet : public QTableView
 {
     Q_OBJECT
@@ -67,12 +68,15 @@ public:
     // The row the user sees selected becomes the set's current row (before acting on "the
     // selected row"); false when no row is selected.
     bool IrParaSelecionada();
+    // The tool tip of a cell: its whole text when the column is too narrow for it, else empty.
+    QString DicaDaCelula(const QModelIndex &indice) const;
 
 Q_SIGNALS:
     void escolhido();
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
+    bool viewportEvent(QEvent *evento) override;
 
 private:
     void seguirLinhaAtual();

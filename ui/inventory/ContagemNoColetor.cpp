@@ -15,10 +15,12 @@ namespace {
 const QString Mensagem = QStringLiteral("Realize a Contagem no Módulo Coletor...");
 }
 
+bool ColetorConfigurado() { return ConfiguracaoColetor::Configurado(PastaPrograma::arquivoConfiguracao()); }
+
 void MostrarContagemNoColetor(QWidget *pai)
 {
     const QString ini = PastaPrograma::arquivoConfiguracao();
-    if (!ConfiguracaoColetor::Configurado(ini)) {
+    if (!ColetorConfigurado()) {
         Mensagens::Informacao(Mensagem, QString(), pai);
         return;
     }

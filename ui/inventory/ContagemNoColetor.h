@@ -6,3 +6,5 @@ class QWidget;
 // the user to the collector and, when this installation runs the counting web service
 // ([Coletor] in ArvioWMS.ini), its address and a QR code a phone opens with its camera.
 void MostrarContagemNoColetor(QWidget *pai);
+// True when this installation runs the counting web service ([Coletor] in ArvioWMS.ini).
+bool ColetorConfigurado();

@@ -140,6 +140,7 @@ void PaginaContagem::montar()
     GrdContagem = new GradeResultSet(this);
     GrdContagem->setObjectName(QStringLiteral("GrdContagem"));
     GrdContagem->setAccessibleName(QStringLiteral("Contagens a salvar"));
+    GrdContagem->Colunas().DefinirCodigos({QStringLiteral("Endereco"), QStringLiteral("Lote")});
     GrdContagem->Carregar(pendentesVazios());
     GrdContagem->installEventFilter(this);
 

@@ -130,6 +130,8 @@ void TFrmInventario::criarPaginaItens()
     DbgItens->setAccessibleName(QStringLiteral("Itens do Inventário"));
     DbgItens->DefinirOrdenacaoPorTitulo(false);
     DbgItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Product code, address and lot keep their width beside the numbers; names give way.
+    DbgItens->Colunas().DefinirCodigos({QStringLiteral("CodProduto"), QStringLiteral("Endereco"), QStringLiteral("Lote")});
     DbgItens->DefinirColoracao([](const ResultSet &cds, int posicao) {
         EstiloLinha e;
         const int status = cds.ValorEm(posicao, cds.IndiceCampo(QStringLiteral("Status"))).toInt();
