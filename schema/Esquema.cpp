@@ -147,8 +147,6 @@ bool Atualizar(Conexao &conexao)
     return true;
 }
 
-}
-
 void Criar(Conexao &conexao)
 {
     Transacao t(conexao);
