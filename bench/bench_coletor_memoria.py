@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Memory of arvio-coletor while clients stream large bodies at it (measured by hand, not a test).
 
-    medir_memoria.py ARVIO-COLETOR PREPARAR-NAVEGADOR [MiB]
+    bench_coletor_memoria.py build/collector/arvio-coletor build/tests/collector/preparar-navegador [MiB]
 
 Prepares a program folder (SQLite, the collector suites' warehouse), starts the service, and
 for each way of sending a large unauthenticated POST /api/contagens (a declared length, chunks,
