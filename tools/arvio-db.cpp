@@ -109,6 +109,21 @@ void prepararPasta(const QString &pasta)
         ini.setValue(QStringLiteral("ESTACAO/Porta"), QStringLiteral("LPT1"));
 }
 
+// Creates the schema on a database without one, or brings an older one up to this version;
+// says which. Returns whether anything was done.
+bool prepararEsquema(Conexao &conexao)
+{
+    if (!Esquema::Existe(conexao)) {
+        Esquema::Criar(conexao);
+        saida() << "Esquema criado.\n";
+        return true;
+    }
+    if (!Esquema::Atualizar(conexao))
+        return false;
+    saida() << "Esquema atualizado para a versão " << VersaoEsquema::Atual << ".\n";
+    return true;
+}
+
 int executar(const QStringList &argumentos)
 {
     QCommandLineParser linha;
@@ -166,14 +181,8 @@ int executar(const QStringList &argumentos)
     }
     if (comando == u"schema") {
         const auto conexao = conectar();
-        if (!Esquema::Existe(*conexao)) {
-            Esquema::Criar(*conexao);
-            saida() << "Esquema criado.\n";
-        } else if (Esquema::Atualizar(*conexao)) {
-            saida() << "Esquema atualizado para a versão " << VersaoEsquema::Atual << ".\n";
-        } else {
+        if (!prepararEsquema(*conexao))
             saida() << "Esquema já na versão " << Esquema::Versao(*conexao) << ".\n";
-        }
         copiarArquivosDaPasta(pasta);
         return 0;
     }
@@ -191,12 +200,7 @@ int executar(const QStringList &argumentos)
         if (comando == u"gerar" && opcoes.posicoes <= 0)
             return uso();
         const auto conexao = conectar();
-        if (!Esquema::Existe(*conexao)) {
-            Esquema::Criar(*conexao);
-            saida() << "Esquema criado.\n";
-        } else if (Esquema::Atualizar(*conexao)) {
-            saida() << "Esquema atualizado para a versão " << VersaoEsquema::Atual << ".\n";
-        }
+        prepararEsquema(*conexao);
         DadosDemo::Carregar(*conexao, opcoes);
         copiarArquivosDaPasta(pasta);
         saida() << "Dados carregados.\n";

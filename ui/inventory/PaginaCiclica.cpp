@@ -3,6 +3,8 @@
 #include "GradeResultSet.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 
 PaginaCiclica::PaginaCiclica(const ContextoCiclica &contexto, QWidget *pai) : QWidget(pai), m_contexto(contexto) {}
 
@@ -68,4 +70,12 @@ ResultSet PaginaCiclica::ComDataEmTexto(const ResultSet &rs, const QString &camp
     ResultSet saida = ResultSet::DeValores(std::move(campos), std::move(valores));
     saida.CampoPorNome(campoData).visivel = false;
     return saida;
+}
+
+void PaginaCiclica::AdicionarRotulado(QHBoxLayout *linha, const QString &texto, QWidget *campo)
+{
+    auto *lbl = new QLabel(texto, this);
+    lbl->setBuddy(campo);
+    linha->addWidget(lbl);
+    linha->addWidget(campo);
 }

@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 class GradeResultSet;
+class QHBoxLayout;
 class THistorico;
 
 // What the pages of the cycle-counting window borrow from it.
@@ -43,6 +44,8 @@ public:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    // A filter box after its caption (the caption's buddy) on a row of filters.
+    void AdicionarRotulado(QHBoxLayout *linha, const QString &texto, QWidget *campo);
 
     const ContextoCiclica &m_contexto;
 

@@ -60,12 +60,7 @@ PaginaCiclicaAcuracia::PaginaCiclicaAcuracia(const ContextoCiclica &contexto, QW
     CbAgrupamento->addItems({QStringLiteral("Classe"), QStringLiteral("Setor"), QStringLiteral("Contador")});
 
     auto *filtros = new QHBoxLayout;
-    const auto rotulo = [&](const QString &texto, QWidget *campo) {
-        auto *lbl = new QLabel(texto, this);
-        lbl->setBuddy(campo);
-        filtros->addWidget(lbl);
-        filtros->addWidget(campo);
-    };
+    const auto rotulo = [&](const QString &texto, QWidget *campo) { AdicionarRotulado(filtros, texto, campo); };
     rotulo(QStringLiteral("Finalizados de"), EdtInicio);
     rotulo(QStringLiteral("até"), EdtFim);
     filtros->addWidget(BtnAtualizarAcuracia);

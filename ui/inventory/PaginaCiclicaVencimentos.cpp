@@ -30,12 +30,7 @@ PaginaCiclicaVencimentos::PaginaCiclicaVencimentos(const ContextoCiclica &contex
     LblVencimentos->setAccessibleDescription(QStringLiteral("Endereços listados"));
 
     auto *filtros = new QHBoxLayout;
-    const auto rotulo = [&](const QString &texto, QWidget *campo) {
-        auto *lbl = new QLabel(texto, this);
-        lbl->setBuddy(campo);
-        filtros->addWidget(lbl);
-        filtros->addWidget(campo);
-    };
+    const auto rotulo = [&](const QString &texto, QWidget *campo) { AdicionarRotulado(filtros, texto, campo); };
     rotulo(QStringLiteral("Classe"), CbClasse);
     rotulo(QStringLiteral("Setor"), CbSetor);
     rotulo(QStringLiteral("Situação"), CbSituacao);
