@@ -41,6 +41,11 @@ public:
     int valoresPorComando() const override { return 100; }
     QString linhasEmVetores(const QStringList &) const override { return QString(); }
     bool subconsultaPorChaveBarata() const override { return true; }
+    QString inicioDoDia(const QString &momento) const override
+    {
+        return QStringLiteral("strftime('%Y-%m-%d 00:00:00.000', ") + momento + u')';
+    }
+    bool funcoesNoBanco() const override { return false; }
     QString descricaoLocal(const DadosConexao &dados) const override
     {
         return QStringLiteral("SQLite / ") + QFileInfo(dados.servidor).fileName();
@@ -126,6 +131,11 @@ public:
     }
     QString memoriaDeLote() const override { return QStringLiteral("SET LOCAL work_mem TO '64MB'"); }
     bool subconsultaPorChaveBarata() const override { return false; }
+    QString inicioDoDia(const QString &momento) const override
+    {
+        return QStringLiteral("CAST(CAST(") + momento + QStringLiteral(" AS DATE) AS TIMESTAMP)");
+    }
+    bool funcoesNoBanco() const override { return true; }
     QString descricaoLocal(const DadosConexao &dados) const override
     {
         return dados.servidor + (dados.porta > 0 ? u',' + QString::number(dados.porta) : QString()) + QStringLiteral(" / ") + dados.banco;

@@ -75,6 +75,11 @@ public:
     // true in an embedded engine (no round trip, no hash joins), false on a server that
     // hashes a large join instead of probing the key once per row.
     virtual bool subconsultaPorChaveBarata() const = 0;
+    // Midnight of a timestamp expression, as a timestamp in the form the engine stores.
+    virtual QString inicioDoDia(const QString &momento) const = 0;
+    // Whether the database keeps functions a statement can call (the server's rules);
+    // an embedded database has triggers only.
+    virtual bool funcoesNoBanco() const = 0;
     // Where the data of a connection lives, for people: "SQLite / file.db", "host,port / db".
     virtual QString descricaoLocal(const DadosConexao &dados) const = 0;
 

@@ -38,14 +38,6 @@ std::atomic<qint64> repeticoesDePasso{0};
 const QString MotivoAjuste = QStringLiteral("Inventário");
 constexpr int TamanhoUsuario = 255;
 
-// Midnight of a moment, in the form each engine stores its timestamps.
-QString inicioDoDia(const Conexao &c, const QString &momento)
-{
-    if (c.motor() == Motor::PostgreSQL)
-        return QStringLiteral("CAST(CAST(") + momento + QStringLiteral(" AS DATE) AS TIMESTAMP)");
-    return QStringLiteral("strftime('%Y-%m-%d 00:00:00.000', ") + momento + u')';
-}
-
 const QString ContagemFinal = QStringLiteral(
     "    inner join InventarioContagemFinal fnl on fnl.CodInventarioItem = itm.CodInventarioItem\n"
     "    inner join InventarioContagem cnt on cnt.CodContagem = fnl.CodContagem\n");
@@ -173,7 +165,7 @@ private:
         reunirAjustes(origem, QStringLiteral("itm.CodInventarioItem, est.LOTE"),
                       QStringLiteral("est.COD_PROD, est.LOCALIZACAO, est.LOTE, est.DTFAB, est.DTVENCTO,\n"
                                      "    est.QUANTIDADE, -est.QUANTIDADE"),
-                      inicioDoDia(m_c, m_c.dialeto().agora()), QStringLiteral("CAST(:pUsuario AS VARCHAR(255))"));
+                      m_c.dialeto().inicioDoDia(m_c.dialeto().agora()), QStringLiteral("CAST(:pUsuario AS VARCHAR(255))"));
     }
 
     // On a server, the newer stock tables follow ESTOQUE statement by statement. The two
@@ -182,7 +174,7 @@ private:
     // database has no deferred mirroring (SQLite, or a server schema from before it).
     bool adiarEspelhoDoEstoque()
     {
-        if (m_c.motor() != Motor::PostgreSQL || VersaoEsquema::Ler(m_c) < VersaoEsquema::EspelhoAdiado)
+        if (!m_c.dialeto().funcoesNoBanco() || VersaoEsquema::Ler(m_c) < VersaoEsquema::EspelhoAdiado)
             return false;
         executar(QStringLiteral("select fn_ESTOQUE_adiar_espelho(CAST(:pCodInventario AS INTEGER))"));
         return true;
@@ -254,7 +246,7 @@ private:
         reunirAjustes(origem, QStringLiteral("itm.CodInventarioItem"),
                       QStringLiteral("itm.CodProduto, itm.Localizacao, itm.Lote, itm.DtFabricacao, itm.DtVencimento,\n"
                                      "    coalesce(itm.QtdEstoque, 0), cnt.QtdContagem - coalesce(itm.QtdEstoque, 0)"),
-                      inicioDoDia(m_c, QStringLiteral("cnt.DataHora")), QStringLiteral("cnt.Usuario"), QStringLiteral("cnt.DataHora"));
+                      m_c.dialeto().inicioDoDia(QStringLiteral("cnt.DataHora")), QStringLiteral("cnt.Usuario"), QStringLiteral("cnt.DataHora"));
         // Only the column the adjustments are grouped by: the rest are read whole.
         InventarioInterno::AtualizarEstatisticas(m_c, TabelaAjustes + QStringLiteral(" (CodProduto)"), m_ajustes);
     }
