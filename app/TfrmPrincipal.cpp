@@ -104,7 +104,7 @@ void TfrmPrincipal::criarMenuInventario()
         connect(item, &QAction::triggered, this, [this] { MostrarContagemNoColetor(this); });
     }
     ItemJanela(inventario, QStringLiteral("Contagem Cíc&lica"), QStringLiteral("mniContagemCiclica"),
-               QStringLiteral("TFrmContagemCiclica"), unica(QStringLiteral("TFrmContagemCiclica"), true));
+               QStringLiteral("TFrmContagemCiclica"), [this] { AbrirUnica(QStringLiteral("TFrmContagemCiclica"), true); });
 }
 
 void TfrmPrincipal::AbrirInventario(TTipoInventario tipo)

@@ -69,7 +69,9 @@ int versaoPelosObjetos(Conexao &conexao)
     return VersaoEsquema::ContagemCiclica;
 }
 
-// What takes a schema from the version before `versao` to `versao`.
+// What takes a schema from the version before `versao` to `versao`. Each step may meet
+// objects of its own already there (a database told by its objects may hold some of a
+// later version's), so each creates only what is missing or creates its rules anew.
 QString passoParaVersao(Motor motor, int versao)
 {
     const QString script = Esquema::Script(motor);

@@ -1132,14 +1132,14 @@ CREATE TABLE IF NOT EXISTS tbColetorFalhaLogin (
 -- turned into inventories. When an address was last counted is never stored: it is read
 -- from the finished inventories.
 -- -----------------------------------------------------------------------------------
-CREATE TABLE tbCiclicaClasse (
+CREATE TABLE IF NOT EXISTS tbCiclicaClasse (
     cdProduto                   BIGINT          NOT NULL PRIMARY KEY,
     Classe                      VARCHAR(1)      NOT NULL,
     QtLinhas                    INTEGER         NOT NULL,
     dtCalculo                   DATE            NOT NULL
 );
 
-CREATE TABLE tbCiclicaClasseFixa (
+CREATE TABLE IF NOT EXISTS tbCiclicaClasseFixa (
     cdProduto                   BIGINT          NOT NULL PRIMARY KEY,
     Classe                      VARCHAR(1)      NOT NULL,
     Usuario                     VARCHAR(255),
@@ -1147,7 +1147,7 @@ CREATE TABLE tbCiclicaClasseFixa (
 );
 
 -- cdPlano = highest + 1; one plan per inventory it became
-CREATE TABLE tbCiclicaPlano (
+CREATE TABLE IF NOT EXISTS tbCiclicaPlano (
     cdPlano                     INTEGER         NOT NULL PRIMARY KEY,
     dtPlano                     DATE            NOT NULL,
     CodInventario               INTEGER         NOT NULL,
@@ -1157,4 +1157,4 @@ CREATE TABLE tbCiclicaPlano (
     CONSTRAINT uq_tbCiclicaPlano_CodInventario UNIQUE (CodInventario)
 );
 
-CREATE INDEX ix_tbCiclicaPlano_dtPlano ON tbCiclicaPlano (dtPlano);
+CREATE INDEX IF NOT EXISTS ix_tbCiclicaPlano_dtPlano ON tbCiclicaPlano (dtPlano);
