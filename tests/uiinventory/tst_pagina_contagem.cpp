@@ -6,7 +6,7 @@
 #include "PaginaContagem.h"
 #include "RoteiroMensagens.h"
 #include "TeclasTeste.h"
-#include "../inventory/tst_fechamento_armazem.h"
+#include "../inventory/ArmazemContagem.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,10 +15,10 @@
 
 namespace {
 
-const QString Pallet1 = QStringLiteral("01010101");   // lots L1 (5), L2 (7) of product 100
-const QString Pallet2 = QStringLiteral("01010102");   // empty
-const QString Picking100 = QStringLiteral("02010101"); // product 100's own, no lot, 10
-const QString Picking200 = QStringLiteral("02010102"); // product 200's own, empty
+using ArmazemContagem::Pallet1;
+using ArmazemContagem::Pallet2;
+using ArmazemContagem::Picking100;
+using ArmazemContagem::Picking200;
 const QStringList TodosEnderecos{Pallet1, Pallet2, Picking100, Picking200};
 
 QString datado(const QDate &d) { return d.toString(QStringLiteral("ddMMyyyy")); }
@@ -36,18 +36,7 @@ class TstPaginaContagem : public QObject, private BancoComArmazem
 
     void montarArmazem()
     {
-        arm->setor(1, QStringLiteral("PULMAO"), true);
-        arm->setor(2, QStringLiteral("PICKING"));
-        for (const QString &e : {Pallet1, Pallet2})
-            arm->endereco(e, 1);
-        for (const QString &e : {Picking100, Picking200})
-            arm->endereco(e, 2);
-        arm->produto(100, QStringLiteral("Produto Cem"), Picking100);
-        arm->produto(200, QStringLiteral("Produto Duzentos"), Picking200);
-        arm->ean(100, 1, QStringLiteral("0007891234"));
-        arm->estoque(100, QStringLiteral("L1"), Pallet1, 5, QDate(2024, 1, 10), QDate(2031, 1, 10));
-        arm->estoque(100, QStringLiteral("L2"), Pallet1, 7, QDate(2024, 2, 10), QDate(2031, 2, 10));
-        arm->estoque(100, QString(), Picking100, 10);
+        ArmazemContagem::Montar(*arm);
     }
 
     // Inventory 1 of the kind, open, on a station with the focus in "Código".
